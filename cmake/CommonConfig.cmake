@@ -1,0 +1,44 @@
+# One INTERFACE target carries the language level, warnings and hardening flags; every target
+# of the project links it.
+add_library(kelmora_common INTERFACE)
+target_compile_features(kelmora_common INTERFACE cxx_std_20)
+set(CMAKE_CXX_EXTENSIONS OFF)
+
+target_include_directories(kelmora_common INTERFACE ${PROJECT_SOURCE_DIR}/src)
+
+if(MSVC)
+  target_compile_options(kelmora_common INTERFACE /W4 /utf-8 /permissive-)
+  if(KELMORA_WERROR)
+    target_compile_options(kelmora_common INTERFACE /WX)
+  endif()
+  target_compile_definitions(kelmora_common INTERFACE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0A00)
+else()
+  target_compile_options(kelmora_common INTERFACE
+    -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual
+    -Wimplicit-fallthrough -fstack-protector-strong)
+  if(KELMORA_WERROR)
+    target_compile_options(kelmora_common INTERFACE -Werror)
+  endif()
+  target_compile_definitions(kelmora_common INTERFACE _GLIBCXX_ASSERTIONS
+    $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+endif()
+
+if(KELMORA_SANITIZE)
+  target_compile_options(kelmora_common INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(kelmora_common INTERFACE -fsanitize=address,undefined)
+endif()
+
+if(WIN32)
+  set(KELMORA_PLATFORM_SUFFIX win32)
+else()
+  set(KELMORA_PLATFORM_SUFFIX posix)
+endif()
+
+# kelmora_library(name SOURCES ... DEPENDS ...): one static library per layer of src/. A layer
+# names only the layers below it in DEPENDS, so an upward use fails at link time.
+function(kelmora_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;SYSTEM_LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC kelmora_common ${ARG_DEPENDS} PRIVATE ${ARG_SYSTEM_LIBS})
+endfunction()

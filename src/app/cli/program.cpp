@@ -1,0 +1,67 @@
+#include "app/cli/program.h"
+
+#include <ostream>
+
+#include "app/cli/render_command.h"
+#include "platform/code_pages.h"
+
+namespace kelmora::app {
+
+namespace {
+
+const char* const kAjuda =
+    "Uso: ControleImpressaoKelmoraPDV [--data-dir PASTA] SUBCOMANDO [opções]\n"
+    "\n"
+    "Subcomandos:\n"
+    "  renderizar --modelo MODELO [--legivel] ARQUIVO\n"
+    "        bytes que a impressão de um arquivo de ticket envia à impressora\n"
+    "\n"
+    "Opções gerais:\n"
+    "  --data-dir PASTA   pasta de dados (banco, logs, marcadores, temp)\n"
+    "  --versao           mostra a versão\n"
+    "  --ajuda            mostra esta ajuda; SUBCOMANDO --ajuda mostra a do subcomando\n";
+
+}  // namespace
+
+int ExecutarPrograma(const std::vector<std::string>& argumentos, std::ostream& saida,
+                     std::ostream& erro) {
+  std::size_t i = 0;
+  // Global options come before the subcommand; the data root is resolved by the subcommands
+  // that use it.
+  while (i < argumentos.size() && argumentos[i].rfind("--", 0) == 0) {
+    const std::string& opcao = argumentos[i];
+    if (opcao == "--ajuda" || opcao == "--help") {
+      saida << kAjuda;
+      return 0;
+    }
+    if (opcao == "--versao" || opcao == "--version") {
+      saida << "ControleImpressaoKelmoraPDV Release " << kRelease << '\n';
+      return 0;
+    }
+    if (opcao == "--data-dir" && i + 1 < argumentos.size()) {
+      i += 2;
+      continue;
+    }
+    if (opcao.rfind("--data-dir=", 0) == 0) {
+      ++i;
+      continue;
+    }
+    erro << "Opção desconhecida: " << opcao << "\n\n" << kAjuda;
+    return 2;
+  }
+  if (i >= argumentos.size()) {
+    erro << kAjuda;
+    return 2;
+  }
+  const std::string& subcomando = argumentos[i];
+  const std::vector<std::string> resto(argumentos.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                       argumentos.end());
+  if (subcomando == "renderizar") {
+    const platform::CodePageConverter paginas;
+    return ExecutarRenderizar(resto, paginas, saida, erro);
+  }
+  erro << "Subcomando desconhecido: " << subcomando << "\n\n" << kAjuda;
+  return 2;
+}
+
+}  // namespace kelmora::app

@@ -1,0 +1,12 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/cli/program.h"
+#include "platform/console_io.h"
+
+int main(int argc, char** argv) {
+  kelmora::platform::SaidaPadraoBinaria();
+  const std::vector<std::string> argumentos(argv + 1, argv + argc);
+  return kelmora::app::ExecutarPrograma(argumentos, std::cout, std::cerr);
+}
