@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/local_date_time.h"
+#include "platform/regional_formats.h"
+
+// What the core tells the operator while it works: the status line and the on-screen log.
+// Each front end implements it (the headless one writes to standard output, the window hands
+// each call to its own thread); tests capture it. Calls come from the engine thread.
+namespace kelmora::platform {
+
+class Console {
+ public:
+  virtual ~Console() = default;
+  // The status line (lblStatus): replaces the previous text.
+  virtual void AtualizarStatus(std::string_view texto) = 0;
+  // One line of the on-screen log (mmoLog), complete with its date-time prefix.
+  virtual void AdicionarLinhaLog(std::string_view linha) = 0;
+};
+
+// An on-screen log line: the date-time in the short-date and long-time formats, " : ", then
+// `texto` (the step, and whatever detail the caller adds: "BuscarDadosComanda",
+// "AtualizarComandaProduto : <message>", "BuscarDadosComanda - Sem conexao de internet").
+std::string LinhaDoLogDeTela(const LocalDateTime& agora, const RegionalFormats& formatos,
+                             std::string_view texto);
+
+}  // namespace kelmora::platform
