@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// The JSON values the service client reads and writes: objects keep their members in order,
+// and numbers keep the text they were written with (12.50 stays "12.50"), because the readers
+// give that text back and tell 12 from 12.0.
+namespace kelmora::api {
+
+class JsonValue {
+ public:
+  enum class Tipo { Null, False, True, Numero, Texto, Lista, Objeto };
+  using MembroDeObjeto = std::pair<std::string, JsonValue>;
+
+  JsonValue() = default;  // null
+  static JsonValue Booleano(bool valor);
+  // `texto` must be a JSON number as written ("12", "-0.5", "1e3").
+  static JsonValue Numero(std::string texto);
+  static JsonValue Texto(std::string texto);
+  static JsonValue Lista();
+  static JsonValue Objeto();
+
+  Tipo TipoDoValor() const { return tipo_; }
+  bool Nulo() const { return tipo_ == Tipo::Null; }
+  bool EObjeto() const { return tipo_ == Tipo::Objeto; }
+  bool ELista() const { return tipo_ == Tipo::Lista; }
+
+  // The number text or the string (escapes resolved); empty for the other kinds.
+  const std::string& TextoBruto() const { return texto_; }
+
+  // Objects: the first member of that name (names compared exactly), or null.
+  const JsonValue* Membro(std::string_view nome) const;
+  JsonValue* Membro(std::string_view nome);
+  const std::vector<MembroDeObjeto>& Membros() const { return membros_; }
+  // Appends a member (objects only); returns the new value.
+  JsonValue& Adicionar(std::string nome, JsonValue valor);
+  // Replaces the first member of that name, or appends it.
+  JsonValue& Definir(std::string_view nome, JsonValue valor);
+  // Removes every member of that name.
+  void Remover(std::string_view nome);
+
+  // Lists.
+  const std::vector<JsonValue>& Itens() const { return itens_; }
+  std::vector<JsonValue>& Itens() { return itens_; }
+  JsonValue& Adicionar(JsonValue valor);
+
+  // The kind's name as error texts give it: "TJSONObject", "TJSONString" and the like.
+  std::string_view NomeDoTipo() const;
+
+ private:
+  Tipo tipo_ = Tipo::Null;
+  std::string texto_;
+  std::vector<JsonValue> itens_;
+  std::vector<MembroDeObjeto> membros_;
+};
+
+// Parses `texto` as one JSON value; nothing when it is not valid JSON, when it nests deeper
+// than `kProfundidadeMaxima` or when trailing text follows. Parsing is iterative, so no input
+// can exhaust the stack.
+inline constexpr int kProfundidadeMaxima = 256;
+std::optional<JsonValue> LerJson(std::string_view texto);
+
+// Compact JSON in pure ASCII, as request bodies go out: the two-character escapes for the
+// quote, backslash, backspace, tab, line feed, form feed and carriage return, "\/" for the
+// slash, and \uXXXX (upper-case hex, UTF-16 units) for every other character below 32 or above
+// 127. Numbers are written as they were given.
+std::string EscreverJson(const JsonValue& valor);
+
+// Compact JSON for the activity log: string values and names with only their double quotes
+// escaped, everything else as it is.
+std::string EscreverJsonParaLog(const JsonValue& valor);
+
+}  // namespace kelmora::api
