@@ -53,6 +53,9 @@ Falha FalhaDoJson(const JsonValue& objeto) {
   falha.metodo = CapturarValorJson(objeto, "metodo");
   falha.status = CapturarValorJsonI(objeto, "status");
   falha.corpo = CapturarValorJson(objeto, "corpo");
+  if (objeto.Membro("tipoConteudo") != nullptr) {
+    falha.tipoConteudo = CapturarValorJson(objeto, "tipoConteudo");
+  }
   falha.atrasoMs = CapturarValorJsonI(objeto, "atrasoMs");
   falha.derrubar = CapturarValorJsonB(objeto, "derrubar");
   if (objeto.Membro("vezes") != nullptr) falha.vezes = CapturarValorJsonI(objeto, "vezes");
@@ -200,7 +203,7 @@ void SimuladorServico::Rotas() {
       }
       if (falha->status > 0) {
         res.status = falha->status;
-        res.set_content(falha->corpo, kJson);
+        res.set_content(falha->corpo, falha->tipoConteudo.c_str());
         return;
       }
     }

@@ -24,8 +24,9 @@ namespace kelmora::simulador {
 struct Falha {
   std::string caminho;
   std::string metodo;
-  int status = 0;         // answer with this status and `corpo` instead of the real answer
-  std::string corpo;      // raw text: may be malformed JSON on purpose
+  int status = 0;     // answer with this status and `corpo` instead of the real answer
+  std::string corpo;  // raw text: may be malformed JSON on purpose
+  std::string tipoConteudo = "application/json; charset=utf-8";
   int atrasoMs = 0;       // wait this long before answering
   bool derrubar = false;  // start the answer, then drop the connection
   int vezes = -1;
@@ -85,8 +86,8 @@ class SimuladorServico {
   std::vector<Falha> falhas_;
 };
 
-// A fault from its JSON form {"caminho", "metodo", "status", "corpo", "atrasoMs", "derrubar",
-// "vezes"}.
+// A fault from its JSON form {"caminho", "metodo", "status", "corpo", "tipoConteudo",
+// "atrasoMs", "derrubar", "vezes"}.
 Falha FalhaDoJson(const JsonValue& objeto);
 
 }  // namespace kelmora::simulador

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "api/json_readers.h"
+#include "api/json_value.h"
+
+namespace kelmora::api {
+namespace {
+
+JsonValue Objeto(std::string_view texto) {
+  auto valor = LerJson(texto);
+  EXPECT_TRUE(valor.has_value()) << texto;
+  return valor.value_or(JsonValue::Objeto());
+}
+
+TEST(JsonValue, KeepsMemberOrderAndNumberTexts) {
+  const std::string texto = R"({"b":1,"a":12.50,"c":[true,false,null,"x",-0.0,1e3],"d":{}})";
+  EXPECT_EQ(EscreverJson(Objeto(texto)), texto);
+}
+
+TEST(JsonValue, BodiesArePureAsciiWithTheServiceEscapes) {
+  JsonValue objeto = JsonValue::Objeto();
+  objeto.Adicionar("Nome", JsonValue::Texto("a/ã ç\"\\\n\t\x01\b\f\r😀"));
+  objeto.Adicionar("Valor", JsonValue::Numero("12.50"));
+  const std::string corpo = EscreverJson(objeto);
+  EXPECT_EQ(corpo, R"({"Nome":"a\/\u00E3 \u00E7\"\\\n\t\u0001\b\f\r\uD83D\uDE00","Valor":12.50})");
+  for (const char c : corpo)
+    EXPECT_LT(static_cast<unsigned char>(c), 128);
+}
+
+TEST(JsonValue, LogFormEscapesOnlyQuotes) {
+  JsonValue objeto = JsonValue::Objeto();
+  objeto.Adicionar("Obs", JsonValue::Texto("sem \"cebola\"/ã\\"));
+  EXPECT_EQ(EscreverJsonParaLog(objeto), "{\"Obs\":\"sem \\\"cebola\\\"/ã\\\"}");
+}
+
+TEST(JsonValue, InvalidOrTooDeepTextIsNoJson) {
+  for (const std::string texto : {"", "{", "[1,]", "{} x", "{\"a\":01}", "\"\xFF\"", "nul"}) {
+    EXPECT_FALSE(LerJson(texto).has_value()) << texto;
+  }
+  EXPECT_TRUE(
+      LerJson(std::string(kProfundidadeMaxima, '[') + std::string(kProfundidadeMaxima, ']')));
+  const std::string fundo(100000, '[');
+  EXPECT_FALSE(LerJson(fundo + std::string(100000, ']')).has_value());
+  EXPECT_FALSE(LerJson(fundo).has_value());
+}
+
+TEST(JsonReaders, MissingAndNullMembersGiveTheDefaults) {
+  const JsonValue objeto = Objeto(R"({"n":null})");
+  for (const char* nome : {"ausente", "n"}) {
+    EXPECT_EQ(CapturarValorJson(objeto, nome), "");
+    EXPECT_EQ(CapturarValorJsonI(objeto, nome), 0);
+    EXPECT_EQ(CapturarValorJsonR(objeto, nome), 0.0);
+    EXPECT_FALSE(CapturarValorJsonB(objeto, nome));
+    EXPECT_EQ(CapturarValorJsonD(objeto, nome), kDataHoraZero);
+    EXPECT_EQ(CapturarValorJsonDT(objeto, nome), kDataHoraZero);
+  }
+}
+
+TEST(JsonReaders, TextIntegerRealAndFlag) {
+  const JsonValue o = Objeto(R"({"i12":12,"s12":"12","i12p0":12.0,"s12p0":"12.0","t":true,"f":false,
+    "snull":"null","big":2147483648,"neg":-7,"r15":1.5,"s15":"1.5","s1v5":"1,5","exp":"2e2",
+    "sTRUE":"TRUE","one":1,"zero":0,"S":"S","obj":{"a":1},"num":12.50})");
+  EXPECT_EQ(CapturarValorJson(o, "num"), "12.50");
+  EXPECT_EQ(CapturarValorJson(o, "t"), "true");
+  EXPECT_EQ(CapturarValorJson(o, "obj"), "");
+  struct {
+    const char* nome;
+    int inteiro;
+  } inteiros[] = {{"i12", 12},  {"s12", 12}, {"i12p0", 0}, {"s12p0", 0}, {"t", 1},  {"f", 0},
+                  {"snull", 0}, {"big", 0},  {"neg", -7},  {"exp", 0},   {"obj", 0}};
+  for (const auto& c : inteiros)
+    EXPECT_EQ(CapturarValorJsonI(o, c.nome), c.inteiro) << c.nome;
+  struct {
+    const char* nome;
+    double real;
+  } reais[] = {{"r15", 1.5}, {"s15", 1.5}, {"s1v5", 0.0}, {"t", 1.0}, {"exp", 200.0}, {"obj", 0.0}};
+  for (const auto& c : reais)
+    EXPECT_EQ(CapturarValorJsonR(o, c.nome), c.real) << c.nome;
+  struct {
+    const char* nome;
+    bool flag;
+  } flags[] = {{"t", true},  {"sTRUE", true}, {"one", true}, {"f", false},
+               {"S", false}, {"zero", false}, {"obj", false}};
+  for (const auto& c : flags)
+    EXPECT_EQ(CapturarValorJsonB(o, c.nome), c.flag) << c.nome;
+}
+
+TEST(JsonReaders, DatesFromFixedDigitPositions) {
+  using platform::LocalDateTime;
+  const JsonValue o = Objeto(R"({"a":"25/12/2020 18:30:00","b":"25-12-2020 18:30:00.123",
+    "c":"2020-12-25T18:30:00","d":"25/12/2020 18:30","e":"05/01/2021 09:07:03",
+    "f":"25/12/2020 18:30:5","g":"31/02/2020 00:00:00","h":"05/01/2021","i":{"x":1}})");
+  EXPECT_EQ(CapturarValorJsonD(o, "a"), (LocalDateTime{2020, 12, 25, 18, 30, 0, 0}));
+  EXPECT_EQ(CapturarValorJsonD(o, "b"), (LocalDateTime{2020, 12, 25, 18, 30, 0, 0}));
+  EXPECT_EQ(CapturarValorJsonD(o, "c"), kDataHoraZero);  // the month position holds 20
+  EXPECT_EQ(CapturarValorJsonD(o, "d"), kDataHoraZero);  // no seconds: 12 digits
+  EXPECT_EQ(CapturarValorJsonD(o, "e"), (LocalDateTime{2021, 1, 5, 9, 7, 3, 0}));
+  EXPECT_EQ(CapturarValorJsonD(o, "f"), (LocalDateTime{2020, 12, 25, 18, 30, 5, 0}));
+  EXPECT_EQ(CapturarValorJsonD(o, "g"), kDataHoraZero);
+  EXPECT_EQ(CapturarValorJsonD(o, "h"), kDataHoraZero);
+  EXPECT_EQ(CapturarValorJsonD(o, "i"), kDataHoraZero);
+  EXPECT_EQ(CapturarValorJsonDT(o, "c"), (LocalDateTime{2020, 12, 25, 18, 30, 0, 0}));
+}
+
+TEST(JsonReaders, StrictReadFailsWithItsTwoTexts) {
+  const JsonValue o = Objeto(R"({"success":true,"obj":{},"lista":[]})");
+  EXPECT_EQ(LerTextoEstrito(o, "success"), "true");
+  auto mensagem = [&o](const char* nome) {
+    try {
+      LerTextoEstrito(o, nome);
+    } catch (const ErroJson& e) {
+      return std::string(e.what());
+    }
+    return std::string("no error");
+  };
+  EXPECT_EQ(mensagem("message"), "Value 'message' not found");
+  EXPECT_EQ(mensagem("obj"), "Conversion from TJSONObject to string is not supported");
+  EXPECT_EQ(mensagem("lista"), "Conversion from TJSONArray to string is not supported");
+}
+
+TEST(JsonReaders, StringToJsonAndDigits) {
+  EXPECT_EQ(EscreverJson(*StringToJSONObjeto("[1,2]")), "{}");
+  EXPECT_FALSE(StringToJSONObjeto("não é json").has_value());
+  EXPECT_FALSE(StringToJSONObjeto("").has_value());
+  EXPECT_EQ(EscreverJson(*StringToJSONObjeto(R"({"a":1})")), R"({"a":1})");
+  EXPECT_EQ(EscreverJson(*StringToJSONLista(R"({"a":1})")), "[]");
+  EXPECT_EQ(SomenteNumeros("12.345.678/0001-99 ã"), "12345678000199");
+  EXPECT_TRUE(MembroPresente(Objeto(R"({"a":{}})"), "a"));
+  EXPECT_FALSE(MembroPresente(Objeto(R"({"a":null})"), "a"));
+  EXPECT_FALSE(MembroPresente(Objeto(R"({"a":"null"})"), "a"));
+  EXPECT_FALSE(MembroPresente(Objeto(R"({})"), "a"));
+}
+
+}  // namespace
+}  // namespace kelmora::api
