@@ -6,9 +6,10 @@
 #include "platform/local_date_time.h"
 #include "platform/regional_formats.h"
 
-// What the core tells the operator while it works: the status line and the on-screen log.
-// Each front end implements it (the headless one writes to standard output, the window hands
-// each call to its own thread); tests capture it. Calls come from the engine thread.
+// What the core tells the operator while it works: the status line, the on-screen log, the
+// alerts, message boxes, the company labels and the switch to the settings view. Each front
+// end implements it (the headless one writes to standard output, the window hands each call
+// to its own thread); tests capture it. Calls come from the engine thread and return at once.
 namespace kelmora::platform {
 
 class Console {
@@ -18,6 +19,16 @@ class Console {
   virtual void AtualizarStatus(std::string_view texto) = 0;
   // One line of the on-screen log (mmoLog), complete with its date-time prefix.
   virtual void AdicionarLinhaLog(std::string_view linha) = 0;
+  // A pinned alert that stays until the operator answers it ("Ciente" or "Ignorar"). The text
+  // may hold several lines separated by CR LF.
+  virtual void MostrarAlerta(std::string_view titulo, std::string_view texto) = 0;
+  // A message box with an OK button.
+  virtual void MostrarMensagem(std::string_view titulo, std::string_view texto) = 0;
+  // The header labels: the company's name, legal name and formatted tax number.
+  virtual void AtualizarEmpresa(std::string_view nome, std::string_view razaoSocial,
+                                std::string_view cnpj) = 0;
+  // Brings up the settings view (the credentials were refused, or nothing is configured).
+  virtual void MostrarConfiguracoes() = 0;
 };
 
 // An on-screen log line: the date-time in the short-date and long-time formats, " : ", then
