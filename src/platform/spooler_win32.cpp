@@ -1,0 +1,107 @@
+#include <windows.h>
+#include <winspool.h>
+
+#include <vector>
+
+#include "platform/spooler.h"
+
+namespace kelmora::platform {
+
+namespace {
+
+std::wstring Largo(std::string_view texto) {
+  if (texto.empty()) return {};
+  const int n =
+      MultiByteToWideChar(CP_UTF8, 0, texto.data(), static_cast<int>(texto.size()), nullptr, 0);
+  std::wstring saida(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, texto.data(), static_cast<int>(texto.size()), saida.data(), n);
+  return saida;
+}
+
+std::string Estreito(const wchar_t* texto) {
+  const int n = WideCharToMultiByte(CP_UTF8, 0, texto, -1, nullptr, 0, nullptr, nullptr);
+  if (n <= 1) return {};
+  std::string saida(static_cast<std::size_t>(n - 1), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, texto, -1, saida.data(), n, nullptr, nullptr);
+  return saida;
+}
+
+std::string MensagemDoSistema(DWORD codigo) {
+  wchar_t* texto = nullptr;
+  FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, codigo, 0, reinterpret_cast<wchar_t*>(&texto), 0, nullptr);
+  std::string mensagem = texto != nullptr ? Estreito(texto) : std::to_string(codigo);
+  LocalFree(texto);
+  while (!mensagem.empty() && (mensagem.back() == '\n' || mensagem.back() == '\r')) {
+    mensagem.pop_back();
+  }
+  return mensagem;
+}
+
+class WinSpooler final : public Spooler {
+ public:
+  std::vector<std::string> Impressoras() const override {
+    const DWORD flags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
+    DWORD necessario = 0;
+    DWORD quantidade = 0;
+    EnumPrintersW(flags, nullptr, 4, nullptr, 0, &necessario, &quantidade);
+    std::vector<std::string> nomes;
+    if (necessario == 0) return nomes;
+    std::vector<BYTE> memoria(necessario);
+    if (!EnumPrintersW(flags, nullptr, 4, memoria.data(), necessario, &necessario, &quantidade)) {
+      return nomes;
+    }
+    const auto* info = reinterpret_cast<const PRINTER_INFO_4W*>(memoria.data());
+    for (DWORD i = 0; i < quantidade; ++i)
+      nomes.push_back(Estreito(info[i].pPrinterName));
+    return nomes;
+  }
+
+  std::optional<std::string> ImpressoraPadrao() const override {
+    DWORD tamanho = 0;
+    GetDefaultPrinterW(nullptr, &tamanho);
+    if (tamanho == 0) return std::nullopt;
+    std::wstring nome(tamanho, L'\0');
+    if (!GetDefaultPrinterW(nome.data(), &tamanho)) return std::nullopt;
+    return Estreito(nome.c_str());
+  }
+
+  std::optional<ErroSpooler> ImprimirRaw(const std::string& impressora,
+                                         const std::string& documento,
+                                         std::string_view bytes) override {
+    std::wstring nome = Largo(impressora);
+    HANDLE h = nullptr;
+    if (!OpenPrinterW(nome.data(), &h, nullptr)) {
+      return ErroSpooler{ErroSpooler::Tipo::ImpressoraNaoEncontrada,
+                         MensagemDoSistema(GetLastError())};
+    }
+    std::wstring nomeDocumento = Largo(documento);
+    wchar_t tipo[] = L"RAW";
+    DOC_INFO_1W doc{nomeDocumento.data(), nullptr, tipo};
+    std::optional<ErroSpooler> erro;
+    if (StartDocPrinterW(h, 1, reinterpret_cast<BYTE*>(&doc)) == 0) {
+      erro = ErroSpooler{ErroSpooler::Tipo::Falha, MensagemDoSistema(GetLastError())};
+    } else {
+      StartPagePrinter(h);
+      DWORD escritos = 0;
+      if (!bytes.empty() && (!WritePrinter(h, const_cast<char*>(bytes.data()),
+                                           static_cast<DWORD>(bytes.size()), &escritos) ||
+                             escritos != bytes.size())) {
+        erro = ErroSpooler{ErroSpooler::Tipo::Falha, MensagemDoSistema(GetLastError())};
+      }
+      EndPagePrinter(h);
+      EndDocPrinter(h);
+    }
+    ClosePrinter(h);
+    return erro;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Spooler> CriarSpoolerDoSistema() {
+  return std::make_unique<WinSpooler>();
+}
+
+}  // namespace kelmora::platform
