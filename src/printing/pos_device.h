@@ -1,0 +1,112 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/spooler.h"
+#include "printing/device_port.h"
+
+// The port layer of the printer driver: where a printer's bytes go, chosen from its port text.
+//
+//   "*"                              spooler: the default printer
+//   "NULL..."                        none, accepted: nothing is printed
+//   "TCP:addr[:port]"                network socket, port 9100 when absent
+//   "RAW:queue"                      spooler queue
+//   "...TXT", "FILE:name"            file
+//   "LPT..."                         parallel port
+//   "COM...", "\\.\..."              serial port
+//   an installed printer's name      spooler queue
+//   anything else with a "\"         file
+//   anything else                    none: activation fails with "Porta não definida"
+//
+// The text is trimmed, "LPT"/"COM" texts are upper-cased, and the tests go in that order
+// without regard to case. File ports always stay inside the port folder the program owns.
+namespace kelmora::printing {
+
+enum class TPosTipoPorta { dtNenhum, dtTCP, dtSerial, dtParalela, dtRawPrinter, dtArquivo };
+
+// "Nenhum", "TCP", "Serial", "Parallel", "RawPrinter", "File", as the printer log names them.
+const char* NomeDoTipoDePorta(TPosTipoPorta tipo);
+
+// Where the ports of a driver live on this machine.
+struct AmbienteDePortas {
+  // Files of file ports: resolved inside this folder, never outside.
+  std::filesystem::path pastaArquivos;
+  // Links to serial and parallel devices (see platform/device_names.h).
+  std::filesystem::path pastaPortas;
+  // The system's spooler; null means no spooler queues.
+  platform::Spooler* spooler = nullptr;
+};
+
+// Serial line settings (fixed: what the shops' printers are set to).
+struct TPosSerialParams {
+  int baud = 9600;
+  int bitsDeDados = 8;
+  char paridade = 'N';
+  int bitsDeParada = 1;
+  // "9600,8,N,1 sem controle de fluxo"
+  std::string Texto() const;
+};
+
+struct PortaDeduzida {
+  std::string texto;  // trimmed, upper-cased for LPT/COM
+  TPosTipoPorta tipo = TPosTipoPorta::dtNenhum;
+};
+
+// The port type of a port text; `instaladas` are the spooler's queue names.
+PortaDeduzida DeduzirPorta(std::string_view texto, const std::vector<std::string>& instaladas);
+
+// The installed queue a spooler port name selects: the exact name without regard to case,
+// else a network printer ("\\server\name") whose name without the server part matches.
+std::optional<std::string> ProcurarImpressora(std::string_view nome,
+                                              const std::vector<std::string>& instaladas);
+
+// The file a file port writes, inside `pasta`; empty when the name would leave it (an absolute
+// path, a drive, "..") or names nothing.
+std::filesystem::path ArquivoDaPorta(std::string_view texto, const std::filesystem::path& pasta);
+
+class TPosDevice {
+ public:
+  explicit TPosDevice(AmbienteDePortas ambiente);
+  ~TPosDevice();
+  TPosDevice(const TPosDevice&) = delete;
+  TPosDevice& operator=(const TPosDevice&) = delete;
+
+  // Sets the port text and deduces its type. Refused while the port is active.
+  void SetPorta(std::string_view texto);
+  const std::string& Porta() const { return porta_; }
+  TPosTipoPorta Tipo() const { return tipo_; }
+  bool Ativo() const { return ativo_; }
+  int TimeOut() const { return timeOut_; }
+  void SetTimeOut(int milissegundos) { timeOut_ = milissegundos; }
+  const TPosSerialParams& ParamsSerial() const { return serial_; }
+  // Network and serial ports answer; the others can only be written.
+  bool PodeLer() const;
+
+  // Connects, opens or locates the port; "Porta não definida" when the text names none.
+  void Ativar();
+  // Closes the port; errors while closing are ignored.
+  void Desativar() noexcept;
+
+  void EnviarString(std::string_view bytes);
+  std::string LerBytes(std::size_t quantidade);
+  std::string LerAte(char terminador);
+  void Limpar();
+
+ private:
+  std::unique_ptr<PortaFisica> CriarPorta() const;
+  PortaFisica& Fisica();
+
+  AmbienteDePortas ambiente_;
+  std::string porta_;
+  TPosTipoPorta tipo_ = TPosTipoPorta::dtNenhum;
+  TPosSerialParams serial_;
+  int timeOut_ = 3000;
+  bool ativo_ = false;
+  std::unique_ptr<PortaFisica> fisica_;
+};
+
+}  // namespace kelmora::printing
