@@ -67,7 +67,7 @@ platform::LocalDateTime DataDosDigitos(const JsonValue& objeto, std::string_view
     const auto segundo = campo(12, 2);
     if (!dia || !mes || !ano || !hora || !minuto || !segundo) return kDataHoraZero;
     const platform::LocalDateTime dataHora{*ano, *mes, *dia, *hora, *minuto, *segundo, 0};
-    return DataHoraValida(dataHora) ? dataHora : kDataHoraZero;
+    return platform::DataHoraExiste(dataHora) ? dataHora : kDataHoraZero;
   } catch (const ErroJson&) {
     return kDataHoraZero;
   }
@@ -204,15 +204,6 @@ std::optional<JsonValue> StringToJSONLista(std::string_view texto) {
   if (!valor) return std::nullopt;
   if (!valor->ELista()) return JsonValue::Lista();
   return valor;
-}
-
-bool DataHoraValida(const platform::LocalDateTime& d) {
-  if (d.ano < 1 || d.ano > 9999 || d.mes < 1 || d.mes > 12 || d.dia < 1) return false;
-  static constexpr int kDias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool bissexto = (d.ano % 4 == 0 && d.ano % 100 != 0) || d.ano % 400 == 0;
-  const int dias = kDias[d.mes - 1] + (d.mes == 2 && bissexto ? 1 : 0);
-  return d.dia <= dias && d.hora >= 0 && d.hora < 24 && d.minuto >= 0 && d.minuto < 60 &&
-         d.segundo >= 0 && d.segundo < 60 && d.milissegundo >= 0 && d.milissegundo < 1000;
 }
 
 }  // namespace kelmora::api

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "api/json_value.h"
+#include "platform/date_time_text.h"
 #include "platform/local_date_time.h"
 
 // Readers that turn one member of a JSON object into a text, an integer, a real, a flag or a
@@ -14,8 +15,7 @@
 // fails, where a missing member is an error.
 namespace kelmora::api {
 
-// The zero date-time of the day-count convention.
-inline constexpr platform::LocalDateTime kDataHoraZero{1899, 12, 30, 0, 0, 0, 0};
+using platform::kDataHoraZero;
 
 class ErroJson : public std::runtime_error {
  public:
@@ -49,9 +49,5 @@ std::string SomenteNumeros(std::string_view texto);
 // (or list) for JSON of another kind.
 std::optional<JsonValue> StringToJSONObjeto(std::string_view texto);
 std::optional<JsonValue> StringToJSONLista(std::string_view texto);
-
-// Whether the date-time exists in the calendar (the readers give the zero date-time
-// otherwise).
-bool DataHoraValida(const platform::LocalDateTime& dataHora);
 
 }  // namespace kelmora::api

@@ -1,0 +1,18 @@
+#pragma once
+
+// What runs after a download: the store merge and the print cycle of comandas, then of
+// orders. The engine wires them to the local store and the print dispatch.
+namespace kelmora::api {
+
+class EtapasDoCiclo {
+ public:
+  virtual ~EtapasDoCiclo() = default;
+  virtual void GravarBancoLocal() = 0;
+  virtual void BuscarDadosImpressao() = 0;
+  virtual void RegistraImpressoProdutoSemGrupo() = 0;
+  virtual void GravarPedidosBancoLocal() = 0;
+  virtual void BuscarDadosPedidosImpressao() = 0;
+  virtual void RegistraImpressoPedidoProdutoSemGrupo() = 0;
+};
+
+}  // namespace kelmora::api

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "api/download_steps.h"
+#include "api/json_value.h"
+#include "api/service_context.h"
+#include "store/record_set.h"
+#include "store/record_sets.h"
+
+// The order download of every tick: the delivery and take-away orders with customer, delivery
+// data, payment, items and add-ons into RMDPedidos, RMDPedidosProdutos and
+// RMDPedidosSubProdutos, then, per list, the store merge and the print cycle.
+namespace kelmora::api {
+
+// `somenteAceitos`: only the accepted orders ("pedido/integracao/ACEITO"); otherwise the
+// waiting ones first, then the accepted ones. Returns false when a failure stopped it (the
+// caller switches polling back on).
+bool BuscarDadosPedidos(const ContextoDoServico& ctx, store::RecordSets& sets,
+                        EtapasDoCiclo& etapas, bool somenteAceitos);
+
+// One order object into the current row of RMDPedidos (the caller appends and posts it).
+void LerPedido(const JsonValue& pedido, store::RecordSet& rmdPedidos);
+
+// The items and add-ons of one order. Throws when its item list cannot be read.
+void BuscaDadosPedidosProduto(const ContextoDoServico& ctx, const JsonValue& pedido,
+                              int codigoPedido, store::RecordSet& produtos,
+                              store::RecordSet& subProdutos);
+
+}  // namespace kelmora::api

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "api/service_context.h"
+#include "store/record_set.h"
+
+// Telling the service what went out: the comanda items and the order items of the ticket just
+// printed (the rows of RMDPedido), and the acceptance of an order. Reports go to the logs
+// only; a failure they do not handle reaches the caller.
+namespace kelmora::api {
+
+void AtualizarComandaProduto(const ContextoDoServico& ctx, store::RecordSet& rmdPedido);
+void AtualizarPedidoProduto(const ContextoDoServico& ctx, store::RecordSet& rmdPedido);
+void AtualizarPedidoSituacao(const ContextoDoServico& ctx, int codigoPedido);
+
+}  // namespace kelmora::api
