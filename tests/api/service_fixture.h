@@ -1,0 +1,104 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "api/download_steps.h"
+#include "api/service_context.h"
+#include "simulator_fixture.h"
+#include "support/captured_activity_log.h"
+#include "support/captured_console.h"
+#include "support/temp_dir.h"
+
+namespace kelmora::testing {
+
+// The stored login and code kept in memory, for tests of the client's reuse rules; the store's
+// own tables are tested with the store.
+class CredenciaisEmMemoria final : public api::CredenciaisDoServico {
+ public:
+  std::optional<api::Credencial> obterCredencial() override { return credencial; }
+  std::optional<api::CodigoDeComunicacao> obterUltimo() override { return codigo; }
+  void incluir(const api::CodigoDeComunicacao& c) override {
+    codigo = c;
+    ++inclusoes;
+  }
+  void alterar(const api::CodigoDeComunicacao& c) override {
+    codigo = c;
+    ++alteracoes;
+  }
+  std::optional<api::Credencial> credencial =
+      api::Credencial{1, "loja", "s3gr3do", "loja@kelmora.test"};
+  std::optional<api::CodigoDeComunicacao> codigo;
+  int inclusoes = 0;
+  int alteracoes = 0;
+};
+
+class InternetFixa final : public platform::InternetState {
+ public:
+  bool TemConexaoInternet() const override { return conectado; }
+  bool conectado = true;
+};
+
+// Records the steps that follow a download.
+class EtapasGravadas final : public api::EtapasDoCiclo {
+ public:
+  void GravarBancoLocal() override { chamadas.push_back("GravarBancoLocal"); }
+  void BuscarDadosImpressao() override { chamadas.push_back("BuscarDadosImpressao"); }
+  void RegistraImpressoProdutoSemGrupo() override {
+    chamadas.push_back("RegistraImpressoProdutoSemGrupo");
+  }
+  void GravarPedidosBancoLocal() override { chamadas.push_back("GravarPedidosBancoLocal"); }
+  void BuscarDadosPedidosImpressao() override { chamadas.push_back("BuscarDadosPedidosImpressao"); }
+  void RegistraImpressoPedidoProdutoSemGrupo() override {
+    chamadas.push_back("RegistraImpressoPedidoProdutoSemGrupo");
+  }
+  std::vector<std::string> chamadas;
+};
+
+// A service context against the simulator in this process, with everything it reports kept.
+class ServicoDeTeste {
+ public:
+  explicit ServicoDeTeste(api::JsonValue cenario = CenarioBasico())
+      : sim(true, std::move(cenario)),
+        ctx{sim->UrlBase(),
+            api::HttpConfiguracao{sim.ArquivoCA()},
+            paginas,
+            credenciais,
+            relogio,
+            platform::RegionalFormats{},
+            log,
+            console,
+            internet} {}
+
+  // The next answer to paths starting with `caminho` is `corpo` (status 200).
+  void Responder(std::string caminho, std::string corpo, int status = 200) {
+    simulador::Falha falha;
+    falha.caminho = std::move(caminho);
+    falha.status = status;
+    falha.corpo = std::move(corpo);
+    falha.vezes = 1;
+    sim->AdicionarFalha(falha);
+  }
+  simulador::SimuladorServico* operator->() { return sim.operator->(); }
+  // The recorded requests to exactly `caminho`.
+  std::vector<simulador::RequisicaoRegistrada> Requisicoes(const std::string& caminho) {
+    std::vector<simulador::RequisicaoRegistrada> achadas;
+    for (auto& r : sim->Requisicoes()) {
+      if (r.caminho == caminho) achadas.push_back(r);
+    }
+    return achadas;
+  }
+
+  SimuladorNoProcesso sim;
+  platform::CodePageConverter paginas;
+  CredenciaisEmMemoria credenciais;
+  ManualClock relogio;
+  CapturedActivityLog log;
+  CapturedConsole console;
+  InternetFixa internet;
+  api::ContextoDoServico ctx;
+};
+
+}  // namespace kelmora::testing

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/activity_log.h"
+
+namespace kelmora::testing {
+
+// Keeps every activity log call, for tests that check the steps and messages.
+class CapturedActivityLog final : public platform::ActivityLog {
+ public:
+  struct Linha {
+    std::string formulario;
+    std::string passo;
+    std::string mensagem;
+  };
+  void RegistrarLog(std::string_view formulario, std::string_view passo,
+                    std::string_view mensagem) noexcept override {
+    linhas.push_back({std::string(formulario), std::string(passo), std::string(mensagem)});
+  }
+  // The messages logged under `passo`, in order.
+  std::vector<std::string> Mensagens(const std::string& passo) const {
+    std::vector<std::string> mensagens;
+    for (const Linha& l : linhas) {
+      if (l.passo == passo) mensagens.push_back(l.mensagem);
+    }
+    return mensagens;
+  }
+  std::vector<Linha> linhas;
+};
+
+}  // namespace kelmora::testing
