@@ -304,6 +304,25 @@ void RecordSet::CopiarLinha(const RecordSet& origem) {
   EncerrarLote();
 }
 
+void RecordSet::AnexarLinha(std::vector<Valor> valores) {
+  Gravar();
+  if (valores.size() != campos_.size()) {
+    throw ErroRecordSet(nome_ + ": linha com " + std::to_string(valores.size()) + " valores para " +
+                        std::to_string(campos_.size()) + " campos");
+  }
+  for (std::size_t i = 0; i < valores.size(); ++i) {
+    const DefinicaoCampo& definicao = campos_[i];
+    valores[i] = Converter(valores[i], definicao.tipo, definicao.tamanho, formatos_);
+  }
+  linhas_.push_back(std::move(valores));
+  if (lote_ == 0 && (!ordem_.empty() || filtro_)) {
+    Reorganizar();
+  } else if (!filtro_ && ordem_.empty()) {
+    visao_.push_back(linhas_.size() - 1);
+    if (visao_.size() == 1) fim_ = false;
+  }
+}
+
 void RecordSet::EncerrarLote() {
   if (lote_ > 0) --lote_;
   if (lote_ == 0 && (!ordem_.empty() || filtro_)) Reorganizar();

@@ -111,6 +111,9 @@ class RecordSet {
   void CopiarDados(const RecordSet& origem);
   // Appends the current row of `origem` as one new row, matched as above.
   void CopiarLinha(const RecordSet& origem);
+  // Appends one complete row, a value per field in field order, each converted to its field's
+  // type; the cursor stays where it was. For readers that build a set from another source.
+  void AnexarLinha(std::vector<Valor> valores);
 
   // "CODIGOCOMANDAPRODUTO; CODIGOCOMANDA:A": field names separated by ";", each optionally
   // followed by ":A" (ascending, the default), ":D" (descending) or ":N" (texts without

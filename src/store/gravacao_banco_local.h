@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/activity_log.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/regional_formats.h"
+#include "store/banco_local.h"
+#include "store/record_set.h"
+#include "store/record_sets.h"
+
+// The merges of a download into the local tables: comandas (GravarBancoLocal) and orders
+// (GravarPedidosBancoLocal). Each runs in one transaction on the main connection: for every
+// downloaded row an UPDATE of one column probes for the stored row, " SELECT changes() as
+// alterado; " tells whether it found one, and the full UPDATE or the INSERT follows (a stored
+// header only gets its observation refreshed). No statement writes IMPRESSO, so what the
+// print cycles marked as printed stays printed however often the service sends it again.
+//
+// Any failure rolls the whole download back, reports it on the console and in the activity
+// log, and returns normally: the print cycle then works on what was stored before. The step
+// names of the log lines are the ones support technicians search for, spelling included
+// ("GravarVancoLocal", "GravarBancolocal", "GravarPedidoBancoLocal").
+//
+// Each statement is prepared once per merge and reused for every row; values come from the
+// record set field of the parameter's name, bound by the field's type: integers, reals and
+// texts as they are (null as 0, 0.0 or empty text), flags as 1/0, date-times as database text
+// ("2024-03-05 14:07:09"), a null date-time as NULL.
+namespace kelmora::store {
+
+class GravacaoBancoLocal {
+ public:
+  GravacaoBancoLocal(BancoLocal& banco, platform::Console& console, platform::ActivityLog& log,
+                     const platform::Clock& relogio, platform::RegionalFormats formatos = {});
+
+  // RMDComanda -> COMANDA, RMDComandaProduto -> COMANDAPRODUTO,
+  // RMDComandaSubProdutos -> COMANDASUBPRODUTO.
+  void GravarBancoLocal(const RecordSet& rmdComanda, const RecordSet& rmdComandaProduto,
+                        const RecordSet& rmdComandaSubProdutos);
+  void GravarBancoLocal(const RecordSets& sets) {
+    GravarBancoLocal(sets.RMDComanda, sets.RMDComandaProduto, sets.RMDComandaSubProdutos);
+  }
+
+  // RMDPedidos -> PEDIDO, RMDPedidosProdutos -> PEDIDOPRODUTO,
+  // RMDPedidosSubProdutos -> PEDIDOSUBPRODUTO.
+  void GravarPedidosBancoLocal(const RecordSet& rmdPedidos, const RecordSet& rmdPedidosProdutos,
+                               const RecordSet& rmdPedidosSubProdutos);
+  void GravarPedidosBancoLocal(const RecordSets& sets) {
+    GravarPedidosBancoLocal(sets.RMDPedidos, sets.RMDPedidosProdutos, sets.RMDPedidosSubProdutos);
+  }
+
+ private:
+  void LinhaDeTela(std::string_view texto);
+
+  BancoLocal& banco_;
+  platform::Console& console_;
+  platform::ActivityLog& log_;
+  const platform::Clock& relogio_;
+  platform::RegionalFormats formatos_;
+};
+
+}  // namespace kelmora::store
