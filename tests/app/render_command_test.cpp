@@ -66,7 +66,7 @@ TEST_F(RenderCommand, BadInputFailsWithAClearMessage) {
            Caso{{"renderizar", arquivo_}, 2, "informe o modelo"},
            Caso{{"renderizar", "--modelo", "1"}, 2, "informe um arquivo"},
            Caso{{"renderizar", "--modelo", "1", "--cor", arquivo_}, 2, "Opção desconhecida: --cor"},
-           Caso{{"imprimir"}, 2, "Subcomando desconhecido: imprimir"},
+           Caso{{"faturar"}, 2, "Subcomando desconhecido: faturar"},
        }) {
     const Execucao e = Executar(c.argumentos);
     EXPECT_EQ(e.status, c.status) << c.mensagem;

@@ -1,7 +1,10 @@
 #include "app/cli/program.h"
 
+#include <filesystem>
+#include <optional>
 #include <ostream>
 
+#include "app/cli/print_commands.h"
 #include "app/cli/render_command.h"
 #include "platform/code_pages.h"
 
@@ -15,6 +18,10 @@ const char* const kAjuda =
     "Subcomandos:\n"
     "  renderizar --modelo MODELO [--legivel] ARQUIVO\n"
     "        bytes que a impressão de um arquivo de ticket envia à impressora\n"
+    "  imprimir --porta PORTA --modelo MODELO ARQUIVO\n"
+    "        imprime um arquivo de ticket como o controlador e mostra o resultado\n"
+    "  status --porta PORTA --modelo MODELO\n"
+    "        lê o status da impressora\n"
     "\n"
     "Opções gerais:\n"
     "  --data-dir PASTA   pasta de dados (banco, logs, marcadores, temp)\n"
@@ -26,6 +33,7 @@ const char* const kAjuda =
 int ExecutarPrograma(const std::vector<std::string>& argumentos, std::ostream& saida,
                      std::ostream& erro) {
   std::size_t i = 0;
+  std::optional<std::filesystem::path> dataDir;
   // Global options come before the subcommand; the data root is resolved by the subcommands
   // that use it.
   while (i < argumentos.size() && argumentos[i].rfind("--", 0) == 0) {
@@ -39,10 +47,12 @@ int ExecutarPrograma(const std::vector<std::string>& argumentos, std::ostream& s
       return 0;
     }
     if (opcao == "--data-dir" && i + 1 < argumentos.size()) {
+      dataDir = argumentos[i + 1];
       i += 2;
       continue;
     }
     if (opcao.rfind("--data-dir=", 0) == 0) {
+      dataDir = opcao.substr(11);
       ++i;
       continue;
     }
@@ -60,6 +70,8 @@ int ExecutarPrograma(const std::vector<std::string>& argumentos, std::ostream& s
     const platform::CodePageConverter paginas;
     return ExecutarRenderizar(resto, paginas, saida, erro);
   }
+  if (subcomando == "imprimir") return ExecutarImprimir(resto, dataDir, saida, erro);
+  if (subcomando == "status") return ExecutarStatus(resto, dataDir, saida, erro);
   erro << "Subcomando desconhecido: " << subcomando << "\n\n" << kAjuda;
   return 2;
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "printer_state.h"
+#include "protocol.h"
+
+namespace kelmora::tools {
+
+struct Opcoes {
+  Protocolo protocolo = Protocolo::Epson;
+  Estado estado = Estado::Online;
+  std::string endereco = "127.0.0.1";
+  int porta = 9100;
+  bool semTcp = false;
+  std::string enderecoControle = "127.0.0.1";
+  int portaControle = 0;
+  bool serial = false;      // a pseudo-terminal of its own
+  std::string linkSerial;   // a link to that pseudo-terminal
+  std::string dispositivo;  // an existing serial device (one end of a socat pair)
+  std::string pasta = "impressora-virtual";
+  std::string info;  // a file that gets the report lines too
+  std::string fonte;
+  long quedaApos = 64;  // bytes before the drop in the "queda" state
+  bool ajuda = false;
+};
+
+// Reads the command line; `erro` set on a bad option.
+Opcoes LerOpcoes(const std::vector<std::string>& argumentos, std::string& erro);
+
+extern const char* const kAjuda;
+
+}  // namespace kelmora::tools

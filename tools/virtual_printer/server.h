@@ -1,0 +1,89 @@
+#pragma once
+
+#include <asio.hpp>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "job.h"
+#include "options.h"
+#include "png_render.h"
+#include "printer_state.h"
+#include "protocol.h"
+#include "pseudo_terminal.h"
+
+// The virtual printer's service: the printer port (TCP, serial), the control channel and the
+// files it writes. Everything runs on one thread, the one that runs the io_context.
+namespace kelmora::tools {
+
+class Servidor {
+ public:
+  using Responder = std::function<void(const std::string&)>;
+
+  Servidor(asio::io_context& io, Opcoes opcoes, const platform::CodePageConverter& paginas,
+           Fonte* fonte, std::ostream& saida);
+  ~Servidor();
+
+  // Opens the ports and writes the report lines ("porta=", "controle=", "serial=",
+  // "pasta="); raises std::runtime_error when a port cannot be opened.
+  void Iniciar();
+  // Runs one command line and answers it through `responder` (at once, or later for
+  // "aguardar").
+  void Comando(const std::string& linha, Responder responder);
+  // Ends every connection, writing what is pending.
+  void Encerrar();
+
+ private:
+  struct Sessao;
+  struct Espera {
+    std::string contador;
+    long alvo;
+    std::shared_ptr<asio::steady_timer> prazo;
+    Responder responder;
+  };
+
+  void AbrirEscuta();
+  void FecharEscuta();
+  void Aceitar();
+  void AceitarControle();
+  void LerControle(std::shared_ptr<asio::ip::tcp::socket> cliente,
+                   std::shared_ptr<asio::streambuf> buffer);
+  void IniciarSerial();
+  void Receber(const std::shared_ptr<Sessao>& sessao);
+  void Processar(Sessao& sessao, std::string_view bytes);
+  void Escrever(const std::shared_ptr<Sessao>& sessao, std::string bytes);
+  void FimDaSessao(const std::shared_ptr<Sessao>& sessao);
+  void Derrubar(const std::shared_ptr<Sessao>& sessao);
+  void GravarTrabalho(Sessao& sessao);
+  long Contador(const std::string& nome) const;
+  void VerificarEsperas();
+  std::string Info() const;
+
+  asio::io_context& io_;
+  Opcoes opcoes_;
+  const platform::CodePageConverter& paginas_;
+  Fonte* fonte_;
+  std::ostream& saida_;
+  std::filesystem::path pasta_;
+
+  std::optional<asio::ip::tcp::acceptor> escuta_;
+  asio::ip::tcp::endpoint pontoDeEscuta_;
+  std::optional<asio::ip::tcp::acceptor> controle_;
+  std::optional<PseudoTerminal> pseudoTerminal_;
+
+  std::vector<std::shared_ptr<Sessao>> sessoes_;
+  std::vector<Espera> esperas_;
+  long conexoes_ = 0;
+  long conexoesEncerradas_ = 0;
+  long trabalhos_ = 0;
+  long bytes_ = 0;
+  long bips_ = 0;
+  long restanteAteQueda_ = 0;
+};
+
+}  // namespace kelmora::tools
