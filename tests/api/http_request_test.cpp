@@ -206,3 +206,18 @@ TEST_F(HttpRequestTest, DeleteKeepsTheErrorBody) {
 
 }  // namespace
 }  // namespace kelmora::api
+
+namespace kelmora::api {
+namespace {
+
+TEST(HttpRequestPlain, PlainHttpServiceWorksAlike) {
+  testing::SimuladorNoProcesso sim(false);
+  ASSERT_EQ(sim->UrlBase().rfind("http://", 0), 0u);
+  THttpRequest cliente(sim->UrlBase(), {}, Paginas());
+  cliente.executarGet("produto/grupo");
+  EXPECT_EQ(CapturarValorJson(*cliente.obterRetornoObjeto(), "message"),
+            "Código de comunicação inválido");
+}
+
+}  // namespace
+}  // namespace kelmora::api
