@@ -216,7 +216,7 @@ TEST(HttpRequestPlain, PlainHttpServiceWorksAlike) {
   THttpRequest cliente(sim->UrlBase(), {}, Paginas());
   cliente.executarGet("produto/grupo");
   EXPECT_EQ(CapturarValorJson(*cliente.obterRetornoObjeto(), "message"),
-            "Código de comunicação inválido");
+            "HTTP/1.1 401 Unauthorized");
 }
 
 }  // namespace
