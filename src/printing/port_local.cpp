@@ -28,8 +28,12 @@ class PortaParalela final : public PortaFisica {
   void Desconectar() noexcept override {}
 
   void Enviar(std::string_view bytes, Milissegundos) override {
-    // Opened for update, never created: a missing device must not become a file.
-    std::ofstream porta(caminho_, std::ios::in | std::ios::out | std::ios::binary);
+    // Never created: a missing device must not become a file.
+    std::error_code erro;
+    if (!std::filesystem::exists(caminho_, erro)) {
+      throw ErroImpressora("Porta " + nome_ + " não acessível");
+    }
+    std::ofstream porta(caminho_, std::ios::app | std::ios::binary);
     if (!porta) throw ErroImpressora("Porta " + nome_ + " não acessível");
     porta.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     porta.close();

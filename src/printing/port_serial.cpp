@@ -1,4 +1,5 @@
 #include <asio.hpp>
+#include <cerrno>
 #include <optional>
 
 #include "printing/asio_stream.h"
@@ -23,7 +24,10 @@ class PortaSerial final : public PortaFisica {
     porta_->open(caminho_, erro);
     if (erro) {
       porta_.reset();
-      if (erro == std::errc::no_such_file_or_directory || erro == std::errc::no_such_device) {
+      // Asio reports the system's own code: ENOENT here, ERROR_FILE_NOT_FOUND (also 2) on
+      // Windows.
+      if (erro.value() == ENOENT || erro == std::errc::no_such_file_or_directory ||
+          erro == std::errc::no_such_device) {
         throw ErroImpressora("Porta " + nome_ + " não encontrada");
       }
       throw ErroImpressora("Erro ao abrir a porta " + nome_ + " (" + caminho_ +

@@ -106,6 +106,17 @@ PortaDeduzida DeduzirPorta(std::string_view entrada, const std::vector<std::stri
   return porta;
 }
 
+EnderecoTcp EnderecoDaPortaTcp(std::string_view texto) {
+  const std::string_view resto = texto.substr(std::min<std::size_t>(4, texto.size()));
+  const std::size_t doisPontos = resto.find(':');
+  EnderecoTcp tcp;
+  tcp.endereco = std::string(resto.substr(0, doisPontos));
+  if (doisPontos != std::string_view::npos)
+    tcp.porta = std::string(resto.substr(doisPontos + 1, 5));
+  if (tcp.porta.empty()) tcp.porta = "9100";
+  return tcp;
+}
+
 std::filesystem::path ArquivoDaPorta(std::string_view texto, const std::filesystem::path& pasta) {
   if (ComecaCom(texto, "FILE:")) texto.remove_prefix(5);
   // Absolute names and drives would leave the folder; so would any "..".
@@ -163,14 +174,8 @@ bool TPosDevice::PodeLer() const {
 std::unique_ptr<PortaFisica> TPosDevice::CriarPorta() const {
   switch (tipo_) {
     case TPosTipoPorta::dtTCP: {
-      // "TCP:" address, then optionally ":" and up to five characters of port.
-      const std::string resto = porta_.substr(4);
-      const std::size_t doisPontos = resto.find(':');
-      const std::string endereco = resto.substr(0, doisPontos);
-      std::string numero =
-          doisPontos == std::string::npos ? std::string() : resto.substr(doisPontos + 1, 5);
-      if (numero.empty()) numero = "9100";
-      return CriarPortaTcp(endereco, numero, porta_);
+      EnderecoTcp tcp = EnderecoDaPortaTcp(porta_);
+      return CriarPortaTcp(std::move(tcp.endereco), std::move(tcp.porta), porta_);
     }
     case TPosTipoPorta::dtSerial:
       return CriarPortaSerial(platform::CaminhoDaPortaSerial(porta_, ambiente_.pastaPortas),

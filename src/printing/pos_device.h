@@ -64,6 +64,14 @@ PortaDeduzida DeduzirPorta(std::string_view texto, const std::vector<std::string
 std::optional<std::string> ProcurarImpressora(std::string_view nome,
                                               const std::vector<std::string>& instaladas);
 
+// The address and port of a "TCP:" port text: the text after "TCP:" up to the next ":", then up
+// to five characters of port, 9100 when absent.
+struct EnderecoTcp {
+  std::string endereco;
+  std::string porta;
+};
+EnderecoTcp EnderecoDaPortaTcp(std::string_view texto);
+
 // The file a file port writes, inside `pasta`; empty when the name would leave it (an absolute
 // path, a drive, "..") or names nothing.
 std::filesystem::path ArquivoDaPorta(std::string_view texto, const std::filesystem::path& pasta);
