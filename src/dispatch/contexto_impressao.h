@@ -1,0 +1,28 @@
+#pragma once
+
+#include "api/service_context.h"
+#include "dispatch/configuracao.h"
+#include "printing/ticket_form.h"
+#include "store/banco_local.h"
+#include "store/record_sets.h"
+
+// What the print dispatch works with: the main connection and the working record sets (owned
+// by the engine), the service context for the confirmations (and its console, activity log,
+// clock and formats), the live settings, and what every ticket form needs.
+namespace kelmora::dispatch {
+
+struct ContextoDeImpressao {
+  store::BancoLocal& banco;
+  store::RecordSets& sets;
+  const api::ContextoDoServico& servico;
+  const Configuracao& configuracao;
+  printing::AmbienteDoFormulario formulario;
+
+  void Log(std::string_view passo, std::string_view mensagem) const {
+    servico.Log(passo, mensagem);
+  }
+  void LinhaDeTela(std::string_view texto) const { servico.LinhaDeTela(texto); }
+  void Status(std::string_view texto) const { servico.console.AtualizarStatus(texto); }
+};
+
+}  // namespace kelmora::dispatch
