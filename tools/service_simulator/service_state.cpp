@@ -311,11 +311,13 @@ void EstadoDoServico::AdicionarPedido(JsonValue pedido, const std::string& situa
       if (!item.EObjeto()) continue;
       const int codigoItem = codigo(item, "CodigoPedidoProduto");
       if (JsonValue* subs = item.Membro("ListaSubProduto"); subs != nullptr && subs->ELista()) {
+        // An add-on's own code is its "CodigoPedidoProduto"; "CodigoPedidoSubProduto" names
+        // the item it belongs to.
         for (JsonValue& sub : subs->Itens()) {
           if (!sub.EObjeto()) continue;
-          codigo(sub, "CodigoPedidoSubProduto");
-          if (CapturarValorJsonI(sub, "CodigoPedidoProduto") <= 0) {
-            sub.Definir("CodigoPedidoProduto", Numero(codigoItem));
+          codigo(sub, "CodigoPedidoProduto");
+          if (CapturarValorJsonI(sub, "CodigoPedidoSubProduto") <= 0) {
+            sub.Definir("CodigoPedidoSubProduto", Numero(codigoItem));
           }
         }
       }

@@ -1,11 +1,15 @@
 #include "app/cli/program.h"
 
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <ostream>
 
+#include "app/cli/configure_command.h"
+#include "app/cli/headless_command.h"
 #include "app/cli/print_commands.h"
 #include "app/cli/render_command.h"
+#include "app/release.h"
 #include "platform/code_pages.h"
 
 namespace kelmora::app {
@@ -14,8 +18,14 @@ namespace {
 
 const char* const kAjuda =
     "Uso: ControleImpressaoKelmoraPDV [--data-dir PASTA] SUBCOMANDO [opções]\n"
+    "     ControleImpressaoKelmoraPDV --headless [--data-dir PASTA] [opções]\n"
+    "\n"
+    "  --headless [--api-url URL] [--ca-file ARQUIVO] [--ticks N] [--intervalo S]\n"
+    "        executa o controlador sem janela (--headless --ajuda mostra os detalhes)\n"
     "\n"
     "Subcomandos:\n"
+    "  configurar --usuario U --email E --senha-stdin [opções]\n"
+    "        grava as configurações da loja e busca a empresa com o novo login\n"
     "  renderizar --modelo MODELO [--legivel] ARQUIVO\n"
     "        bytes que a impressão de um arquivo de ticket envia à impressora\n"
     "  imprimir --porta PORTA --modelo MODELO ARQUIVO\n"
@@ -32,6 +42,9 @@ const char* const kAjuda =
 
 int ExecutarPrograma(const std::vector<std::string>& argumentos, std::ostream& saida,
                      std::ostream& erro) {
+  for (const std::string& argumento : argumentos) {
+    if (argumento == "--headless") return ExecutarHeadless(argumentos, saida, erro);
+  }
   std::size_t i = 0;
   std::optional<std::filesystem::path> dataDir;
   // Global options come before the subcommand; the data root is resolved by the subcommands
@@ -71,6 +84,11 @@ int ExecutarPrograma(const std::vector<std::string>& argumentos, std::ostream& s
     return ExecutarRenderizar(resto, paginas, saida, erro);
   }
   if (subcomando == "imprimir") return ExecutarImprimir(resto, dataDir, saida, erro);
+  if (subcomando == "configurar") {
+    std::vector<std::string> comRaiz = resto;
+    if (dataDir) comRaiz.insert(comRaiz.begin(), {"--data-dir", dataDir->string()});
+    return ExecutarConfigurar(comRaiz, std::cin, saida, erro);
+  }
   if (subcomando == "status") return ExecutarStatus(resto, dataDir, saida, erro);
   erro << "Subcomando desconhecido: " << subcomando << "\n\n" << kAjuda;
   return 2;

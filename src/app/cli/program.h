@@ -12,6 +12,4 @@ namespace kelmora::app {
 int ExecutarPrograma(const std::vector<std::string>& argumentos, std::ostream& saida,
                      std::ostream& erro);
 
-inline constexpr const char* kRelease = "21.1110A";
-
 }  // namespace kelmora::app

@@ -1,0 +1,112 @@
+#include "app/cli/headless_command.h"
+
+#include <atomic>
+#include <charconv>
+#include <ostream>
+
+#include "app/cli/command_line.h"
+#include "app/cli/program_environment.h"
+#include "app/engine/motor.h"
+#include "app/headless/text_console.h"
+#include "platform/single_instance.h"
+#include "platform/stop_request.h"
+
+namespace kelmora::app {
+
+const char* const kAjudaHeadless =
+    "Uso: ControleImpressaoKelmoraPDV --headless [--data-dir PASTA] [--api-url URL]\n"
+    "                                 [--ca-file ARQUIVO] [--ticks N] [--intervalo S]\n"
+    "\n"
+    "Executa o controlador sem janela: busca, grava, imprime e confirma as comandas e os\n"
+    "pedidos a cada intervalo, escrevendo na saída padrão as linhas da janela (status, log,\n"
+    "alertas, mensagens). Termina com SIGINT ou SIGTERM, entre dois passos.\n"
+    "\n"
+    "  --api-url URL      endereço base do serviço (substitui o de produção ou homologação)\n"
+    "  --ca-file ARQUIVO  autoridade certificadora adicional (PEM) para o serviço\n"
+    "  --ticks N          termina depois de N ciclos de consulta\n"
+    "  --intervalo S      segundos entre ciclos nesta execução (em vez do configurado)\n";
+
+namespace {
+
+std::optional<int> Inteiro(const std::optional<std::string>& texto) {
+  if (!texto) return std::nullopt;
+  int valor = 0;
+  const auto [fim, erro] = std::from_chars(texto->data(), texto->data() + texto->size(), valor);
+  if (erro != std::errc() || fim != texto->data() + texto->size()) return std::nullopt;
+  return valor;
+}
+
+}  // namespace
+
+int ExecutarHeadless(const std::vector<std::string>& argumentos, std::ostream& saida,
+                     std::ostream& erro) {
+  const CommandLine linha(argumentos,
+                          {"--data-dir", "--api-url", "--ca-file", "--ticks", "--intervalo"},
+                          {"--headless", "--ajuda", "--help"});
+  if (!linha.Valido() || !linha.Posicionais().empty()) {
+    erro << (linha.Valido() ? "Argumento inesperado: " + linha.Posicionais().front() : linha.Erro())
+         << "\n\n"
+         << kAjudaHeadless;
+    return 2;
+  }
+  if (linha.Flag("--ajuda") || linha.Flag("--help")) {
+    saida << kAjudaHeadless;
+    return 0;
+  }
+  const auto ticks = Inteiro(linha.Valor("--ticks"));
+  const auto intervalo = Inteiro(linha.Valor("--intervalo"));
+  if ((linha.Valor("--ticks") && (!ticks || *ticks < 1)) ||
+      (linha.Valor("--intervalo") && (!intervalo || *intervalo < 1))) {
+    erro << "--ticks e --intervalo precisam de um número inteiro positivo.\n";
+    return 2;
+  }
+
+  const auto dataDir = linha.Valor("--data-dir");
+  const platform::DataRoot raiz = platform::DataRoot::Resolver(
+      dataDir ? std::optional<std::filesystem::path>(*dataDir) : std::nullopt);
+  std::unique_ptr<platform::InstanciaUnica> instancia =
+      platform::TentarInstanciaUnica(raiz.PastaPrograma() / "ControleImpressaoKelmoraPDV.lock");
+  if (!instancia && !raiz.MultiplasInstanciasPermitidas()) {
+    erro << "Programa já aberto: Este programa já está aberto.\n";
+    return 1;
+  }
+
+  ConsoleDeTexto console(saida);
+  try {
+    AmbienteDoPrograma ambiente(raiz);
+    OpcoesDoControlador opcoes{linha.Valor("--api-url"), linha.Valor("--ca-file"), intervalo};
+    Motor motor(ambiente.Dependencias(console), opcoes);
+    platform::InstalarPedidoDeParada();
+    std::atomic<int> ticksFeitos{0};
+    motor.AoFimDoTick([&ticksFeitos, ticks](int n) {
+      ticksFeitos = n;
+      if (ticks && n >= *ticks) platform::PedirParada();
+    });
+    motor.Iniciar();
+
+    // Commands queue behind the start-up: this answers once it has run.
+    const auto [caption, configurado] =
+        motor.Executar([](Controlador& c) { return std::pair(c.Caption(), c.Configurado()); })
+            .get();
+    console.Escrever(caption);
+    if (!configurado) {
+      motor.Parar();
+      erro << "O controlador não está configurado em " << raiz.Raiz().string()
+           << ". Configure-o antes com:\n"
+           << "  ControleImpressaoKelmoraPDV configurar --data-dir " << raiz.Raiz().string()
+           << " --usuario USUARIO --email EMAIL --senha-stdin [opções]\n";
+      return 3;
+    }
+    while (!platform::AguardarPedidoDeParada(std::chrono::milliseconds(200))) {
+    }
+    console.Escrever("Encerrando após " + std::to_string(ticksFeitos.load()) +
+                     " ciclo(s) de consulta.");
+    motor.Parar();
+    return 0;
+  } catch (const std::exception& e) {
+    erro << "O controlador parou: " << e.what() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace kelmora::app

@@ -1,0 +1,96 @@
+#include "app/engine/motor.h"
+
+namespace kelmora::app {
+
+Motor::Motor(DependenciasDoControlador dependencias, OpcoesDoControlador opcoes)
+    : controlador_(std::make_unique<Controlador>(std::move(dependencias), std::move(opcoes))) {}
+
+Motor::~Motor() {
+  Parar();
+}
+
+void Motor::Iniciar() {
+  thread_ = std::thread([this] { Laco(); });
+}
+
+void Motor::Parar() {
+  {
+    std::lock_guard trava(mutex_);
+    parar_ = true;
+  }
+  acordar_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+bool Motor::Parado() const {
+  std::lock_guard trava(mutex_);
+  return parado_;
+}
+
+void Motor::AoFimDoTick(std::function<void(int)> observador) {
+  std::lock_guard trava(mutex_);
+  aoFimDoTick_ = std::move(observador);
+}
+
+void Motor::Postar(std::function<void(Controlador&)> comando) {
+  {
+    std::lock_guard trava(mutex_);
+    fila_.push_back(std::move(comando));
+  }
+  acordar_.notify_all();
+}
+
+void Motor::Laco() {
+  using Relogio = std::chrono::steady_clock;
+  Controlador& c = *controlador_;
+  c.FormCreate();
+  c.FormActivate();
+
+  std::uint64_t geracaoVista = 0;
+  Relogio::time_point proximoTick = Relogio::time_point::max();
+  for (;;) {
+    // The switch went on (or its interval changed) since last seen: count down anew.
+    if (!c.TimerRefreshLigado()) {
+      proximoTick = Relogio::time_point::max();
+    } else if (c.GeracaoTimerRefresh() != geracaoVista) {
+      geracaoVista = c.GeracaoTimerRefresh();
+      proximoTick = Relogio::now() + c.IntervaloRefresh();
+    }
+
+    std::function<void(Controlador&)> comando;
+    bool tick = false;
+    {
+      std::unique_lock trava(mutex_);
+      const auto pronto = [&] { return parar_ || !fila_.empty() || Relogio::now() >= proximoTick; };
+      if (proximoTick == Relogio::time_point::max()) {
+        acordar_.wait(trava, pronto);
+      } else {
+        acordar_.wait_until(trava, proximoTick, pronto);
+      }
+      if (parar_) break;
+      if (!fila_.empty()) {
+        comando = std::move(fila_.front());
+        fila_.pop_front();
+      } else {
+        tick = Relogio::now() >= proximoTick;
+      }
+    }
+    if (comando) {
+      comando(c);
+    } else if (tick) {
+      proximoTick = Relogio::time_point::max();
+      c.TimerRefreshTimer();
+      std::function<void(int)> observador;
+      {
+        std::lock_guard trava(mutex_);
+        ++ticks_;
+        observador = aoFimDoTick_;
+      }
+      if (observador) observador(ticks_);
+    }
+  }
+  std::lock_guard trava(mutex_);
+  parado_ = true;
+}
+
+}  // namespace kelmora::app
