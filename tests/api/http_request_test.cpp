@@ -2,7 +2,7 @@
 
 #include "api/http_request.h"
 #include "api/json_readers.h"
-#include "simulator_fixture.h"
+#include "support/simulator_fixture.h"
 
 namespace kelmora::api {
 namespace {

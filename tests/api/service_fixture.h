@@ -7,9 +7,10 @@
 
 #include "api/download_steps.h"
 #include "api/service_context.h"
-#include "simulator_fixture.h"
+#include "support/simulator_fixture.h"
 #include "support/captured_activity_log.h"
 #include "support/captured_console.h"
+#include "support/fixed_internet.h"
 #include "support/temp_dir.h"
 
 namespace kelmora::testing {
@@ -33,12 +34,6 @@ class CredenciaisEmMemoria final : public api::CredenciaisDoServico {
   std::optional<api::CodigoDeComunicacao> codigo;
   int inclusoes = 0;
   int alteracoes = 0;
-};
-
-class InternetFixa final : public platform::InternetState {
- public:
-  bool TemConexaoInternet() const override { return conectado; }
-  bool conectado = true;
 };
 
 // Records the steps that follow a download.

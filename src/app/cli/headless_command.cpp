@@ -67,7 +67,7 @@ int ExecutarHeadless(const std::vector<std::string>& argumentos, std::ostream& s
   std::unique_ptr<platform::InstanciaUnica> instancia =
       platform::TentarInstanciaUnica(raiz.PastaPrograma() / "ControleImpressaoKelmoraPDV.lock");
   if (!instancia && !raiz.MultiplasInstanciasPermitidas()) {
-    erro << "Programa já aberto: Este programa já está aberto.\n";
+    saida << "[Programa já aberto] Este programa já está aberto." << std::endl;
     return 1;
   }
 
@@ -91,10 +91,11 @@ int ExecutarHeadless(const std::vector<std::string>& argumentos, std::ostream& s
     console.Escrever(caption);
     if (!configurado) {
       motor.Parar();
-      erro << "O controlador não está configurado em " << raiz.Raiz().string()
-           << ". Configure-o antes com:\n"
-           << "  ControleImpressaoKelmoraPDV configurar --data-dir " << raiz.Raiz().string()
-           << " --usuario USUARIO --email EMAIL --senha-stdin [opções]\n";
+      console.Escrever("O controlador não está configurado em " + raiz.Raiz().string() +
+                       ". Configure-o antes com:\n  ControleImpressaoKelmoraPDV configurar "
+                       "--data-dir " +
+                       raiz.Raiz().string() +
+                       " --usuario USUARIO --email EMAIL --senha-stdin [opções]");
       return 3;
     }
     while (!platform::AguardarPedidoDeParada(std::chrono::milliseconds(200))) {

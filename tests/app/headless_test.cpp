@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "harness/child_process.h"
+#include "harness/virtual_printer_process.h"
+#include "support/simulator_fixture.h"
+#include "support/temp_dir.h"
+
+namespace kelmora::app {
+namespace {
+
+using testing::Executar;
+using testing::ImpressoraVirtual;
+using testing::ProcessoFilho;
+
+// The program as a shop runs it: configurar, then --headless, against the simulator and a
+// virtual kitchen printer.
+class ProgramaHeadless : public ::testing::Test {
+ public:
+  ProgramaHeadless() : cozinha(dir.Caminho() / "cozinha", {"--protocolo", "epson"}) {
+    api::JsonValue cenario = testing::CenarioBasico();
+    cenario.Definir("comandas",
+                    *api::LerJson(R"([{"CodigoComanda": 1, "Numero": 7,
+      "ListaComandaProduto": [{"CodigoComandaProduto": 11, "Nome": "Pizza", "Quantidade": 1,
+        "Grupo": {"CodigoProdutoGrupo": 1, "ImpressoraGrupo": {"Caminho": ")" +
+                                  cozinha.PortaTcp() + R"(", "Modelo": "Epson"}}}]}])"));
+    sim = std::make_unique<testing::SimuladorNoProcesso>(true, cenario);
+  }
+
+  std::vector<std::string> Comum() const {
+    return {"--data-dir",      dados.string(), "--api-url",
+            (*sim)->UrlBase(), "--ca-file",    sim->ArquivoCA()};
+  }
+  testing::Execucao Configurar(const std::string& senha, const std::string& usuario = "loja") {
+    std::string linha = std::string("echo '") + senha + "' | '" + KELMORA_PROGRAM +
+                        "' configurar --usuario '" + usuario +
+                        "' --email LOJA@kelmora.test --senha-stdin --impressao I";
+    for (const std::string& a : Comum())
+      linha += " '" + a + "'";
+    return Executar({"/bin/sh", "-c", linha});
+  }
+  std::vector<std::string> Headless(std::initializer_list<std::string> extra) const {
+    std::vector<std::string> argumentos = {KELMORA_PROGRAM, "--headless"};
+    for (const std::string& a : Comum())
+      argumentos.push_back(a);
+    argumentos.insert(argumentos.end(), extra);
+    return argumentos;
+  }
+
+  testing::TempDir dir;
+  std::filesystem::path dados = dir.Caminho() / "dados";
+  ImpressoraVirtual cozinha;
+  std::unique_ptr<testing::SimuladorNoProcesso> sim;
+};
+
+TEST_F(ProgramaHeadless, ConfigureThenPollPrintsAndConfirms) {
+  // Unconfigured: it says how to configure and fails.
+  const auto semConfiguracao = Executar(Headless({"--ticks", "1"}));
+  EXPECT_EQ(semConfiguracao.status, 3);
+  EXPECT_NE(semConfiguracao.saida.find("configurar"), std::string::npos);
+
+  const auto recusado = Configurar("s3gr3do", "   ");
+  EXPECT_EQ(recusado.status, 2);
+  EXPECT_NE(recusado.saida.find("Campo Obrigatório : Informe o Usuário do KelmoraPDV."),
+            std::string::npos)
+      << recusado.saida;
+
+  const auto configurado = Configurar("s3gr3do");
+  ASSERT_EQ(configurado.status, 0) << configurado.saida;
+  EXPECT_NE(configurado.saida.find("[empresa] Cantina da Nona"), std::string::npos);
+
+  const auto execucao = Executar(Headless({"--ticks", "1", "--intervalo", "1"}));
+  EXPECT_EQ(execucao.status, 0) << execucao.saida;
+  EXPECT_NE(execucao.saida.find("Release 21.1110A PRODUÇÃO "), std::string::npos);
+  EXPECT_NE(execucao.saida.find("AtualizarComandaProduto : true"), std::string::npos)
+      << execucao.saida;
+  EXPECT_EQ(cozinha.Aguardar("trabalhos", 1).rfind("ok", 0), 0u);
+}
+
+TEST_F(ProgramaHeadless, OneControllerPerDataFolder) {
+  ASSERT_EQ(Configurar("s3gr3do").status, 0);
+  ProcessoFilho primeiro(Headless({"--intervalo", "3600"}));
+  ASSERT_TRUE(primeiro.AguardarLinha("Controlador Impressão", std::chrono::seconds(30)));
+
+  const auto segundo = Executar(Headless({"--ticks", "1", "--intervalo", "1"}));
+  EXPECT_EQ(segundo.status, 1);
+  EXPECT_NE(segundo.saida.find("Este programa já está aberto."), std::string::npos);
+
+  std::ofstream(dados / "MultiplasInstancias.txt");
+  EXPECT_EQ(Executar(Headless({"--ticks", "1", "--intervalo", "1"})).status, 0);
+
+  // SIGTERM ends it cleanly between steps.
+  EXPECT_EQ(primeiro.Encerrar(), 0);
+}
+
+}  // namespace
+}  // namespace kelmora::app
