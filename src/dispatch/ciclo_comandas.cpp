@@ -27,27 +27,25 @@ constexpr const char* kImpressorasPorGrupo =
     "CP.NUMERO=:NUMERO ";
 
 // The item columns, shared by the ticket query and the query of items without a printer.
-#define KELMORA_COLUNAS_ITEM                                                                    \
-  "select cp.CODIGOCOMANDA, cp.NUMERO, cp.CODIGOCOMANDAPRODUTO, cp.CODIGOPRODUTO, "             \
-  "cp.NOMEPRODUTO, cp.QUANTIDADE, cp.VALORUNITARIO, cp.VALORTOTAL, cp.BAIXADO, cp.OBSERVACAO, " \
-  "substr(cp.DataCriacao, 9,2)||\"/\"||substr(cp.DataCriacao, 6,2)||\"/\"||"                    \
-  "substr(cp.DataCriacao, 1,4)||\" \"||substr(cp.DataCriacao, 12,8) as DataCriacao, "           \
-  "cp.CODIGOPRODUTOGRUPO, cp.NOME, cp.CAMINHO, cp.MODELO, cp.CODIGOREFERENCIA, "                \
-  "(select c.observacao from comanda c where c.CODIGOCOMANDA=cp.CODIGOCOMANDA and "             \
-  "c.NUMERO=cp.numero) as observacaocomanda from comandaproduto cp where "
+constexpr const char* kColunasDoItem =
+    "select cp.CODIGOCOMANDA, cp.NUMERO, cp.CODIGOCOMANDAPRODUTO, cp.CODIGOPRODUTO, "
+    "cp.NOMEPRODUTO, cp.QUANTIDADE, cp.VALORUNITARIO, cp.VALORTOTAL, cp.BAIXADO, cp.OBSERVACAO, "
+    "substr(cp.DataCriacao, 9,2)||\"/\"||substr(cp.DataCriacao, 6,2)||\"/\"||"
+    "substr(cp.DataCriacao, 1,4)||\" \"||substr(cp.DataCriacao, 12,8) as DataCriacao, "
+    "cp.CODIGOPRODUTOGRUPO, cp.NOME, cp.CAMINHO, cp.MODELO, cp.CODIGOREFERENCIA, "
+    "(select c.observacao from comanda c where c.CODIGOCOMANDA=cp.CODIGOCOMANDA and "
+    "c.NUMERO=cp.numero) as observacaocomanda from comandaproduto cp where ";
 
-constexpr const char* kItens = KELMORA_COLUNAS_ITEM
+constexpr const char* kFiltroDosItens =
     "Trim(coalesce(cp.caminho,\"\")) <> \"\" and Trim(coalesce(cp.modelo,\"\"))  <> \"\" and "
     "coalesce(CP.IMPRESSO,0)=0 and cp.CodigoComanda=:CodigoComanda and cp.Numero=:Numero and "
     "cp.caminho=:caminho and cp.modelo=:modelo ";
 
 constexpr const char* kFiltroGrupo = " and cp.CodigoProdutoGrupo=:CodigoProdutoGrupo ";
 
-constexpr const char* kItensSemImpressora = KELMORA_COLUNAS_ITEM
+constexpr const char* kFiltroSemImpressora =
     "Trim(coalesce(cp.caminho,\"\")) = \"\" and Trim(coalesce(cp.modelo,\"\")) = \"\" and "
     "coalesce(CP.IMPRESSO,0)=0 ";
-
-#undef KELMORA_COLUNAS_ITEM
 
 constexpr const char* kAdicionais =
     "select \"A\" AS TIPO,   2 AS CODIGOCOMANDA,   SP.NUMERO AS NUMERO,   "
@@ -110,8 +108,8 @@ void BuscarDadosImpressao(const ContextoDeImpressao& ctx) {
     store::RecordSet impressoras = listaImpressoras.Abrir();
 
     for (impressoras.Primeiro(); !impressoras.Fim(); impressoras.Proximo()) {
-      store::ComandoSql consultaItens =
-          ctx.banco.Preparar(porGrupo ? std::string(kItens) + kFiltroGrupo : std::string(kItens));
+      store::ComandoSql consultaItens = ctx.banco.Preparar(
+          std::string(kColunasDoItem) + kFiltroDosItens + (porGrupo ? kFiltroGrupo : ""));
       consultaItens.Vincular("CodigoComanda", codigoComanda);
       consultaItens.Vincular("Numero", numero);
       consultaItens.Vincular("caminho", Valor(impressoras.Texto("caminho")));
@@ -147,7 +145,8 @@ void BuscarDadosImpressao(const ContextoDeImpressao& ctx) {
 void RegistraImpressoProdutoSemGrupo(const ContextoDeImpressao& ctx) {
   constexpr const char* kPasso = "RegistraImpressoProdutoSemGrupo";
   ctx.Log(kPasso, "Verificado produtos sem grupo Inicio");
-  store::RecordSet itens = ctx.banco.Preparar(kItensSemImpressora).Abrir();
+  store::RecordSet itens =
+      ctx.banco.Preparar(std::string(kColunasDoItem) + kFiltroSemImpressora).Abrir();
   if (!itens.Vazio()) {
     store::RecordSet& pedido = ctx.sets.RMDPedido;
     pedido.DefinirOrdem("");
