@@ -233,6 +233,12 @@ void Controlador::TimerRefreshTimer() {
   LigarTimerRefresh();
 }
 
+void Controlador::ErroInesperado(std::string_view passo, std::string_view mensagem) {
+  RegistrarLog(passo, "Except : " + std::string(mensagem));
+  dep_.console.MostrarMensagem("Erro", mensagem);
+  if (banco_.Conectado() && Configurado()) LigarTimerRefresh();
+}
+
 void Controlador::CliqueLogado(const char* passo, const char* rotulo) {
   RegistrarLog(passo, std::string("Clicou no botao \"") + rotulo + "\"");
 }

@@ -69,6 +69,9 @@ class Controlador final : private api::EtapasDoCiclo {
   void FormActivate();
   // One polling tick.
   void TimerRefreshTimer();
+  // An error that escaped a step the engine ran: logged and shown, and polling goes on, so
+  // that one unexpected failure never stops printing for good.
+  void ErroInesperado(std::string_view passo, std::string_view mensagem);
   // For a settings change without polling (the configurar command): the service context and
   // the main connection, and the stored settings loaded when there are any. Returns whether
   // they were.

@@ -43,8 +43,17 @@ void Motor::Postar(std::function<void(Controlador&)> comando) {
 void Motor::Laco() {
   using Relogio = std::chrono::steady_clock;
   Controlador& c = *controlador_;
-  c.FormCreate();
-  c.FormActivate();
+  // Steps report their own errors; whatever still escapes one is reported here and the
+  // engine goes on.
+  const auto protegido = [&c](const char* passo, const auto& passoDoMotor) {
+    try {
+      passoDoMotor();
+    } catch (const std::exception& e) {
+      c.ErroInesperado(passo, e.what());
+    }
+  };
+  protegido("FormCreate", [&c] { c.FormCreate(); });
+  protegido("FormActivate", [&c] { c.FormActivate(); });
 
   std::uint64_t geracaoVista = 0;
   Relogio::time_point proximoTick = Relogio::time_point::max();
@@ -79,7 +88,7 @@ void Motor::Laco() {
       comando(c);
     } else if (tick) {
       proximoTick = Relogio::time_point::max();
-      c.TimerRefreshTimer();
+      protegido("TimerRefreshTimer", [&c] { c.TimerRefreshTimer(); });
       std::function<void(int)> observador;
       {
         std::lock_guard trava(mutex_);
