@@ -20,7 +20,7 @@ void ParaCadaLinha(store::RecordSet& rs, Funcao funcao) {
   rs.EncerrarLote();
 }
 
-void RelatarResposta(const ContextoDoServico& ctx, const char* passo,
+bool RelatarResposta(const ContextoDoServico& ctx, const char* passo,
                      const std::optional<JsonValue>& resposta) {
   if (!resposta) throw ErroJson(std::string(passo) + ": o serviço não respondeu com um objeto");
   const std::string sucesso = LerTextoEstrito(*resposta, "success");
@@ -28,15 +28,16 @@ void RelatarResposta(const ContextoDoServico& ctx, const char* passo,
     const std::string mensagem = LerTextoEstrito(*resposta, "message");
     ctx.Log(passo, "Falha : " + mensagem);
     ctx.LinhaDeTela(std::string(passo) + " : " + mensagem);
-  } else {
-    ctx.Log(passo, "Sucesso : " + sucesso);
-    ctx.LinhaDeTela(std::string(passo) + " : " + sucesso);
+    return false;
   }
+  ctx.Log(passo, "Sucesso : " + sucesso);
+  ctx.LinhaDeTela(std::string(passo) + " : " + sucesso);
+  return true;
 }
 
 }  // namespace
 
-void AtualizarComandaProduto(const ContextoDoServico& ctx, store::RecordSet& rmdPedido) {
+bool AtualizarComandaProduto(const ContextoDoServico& ctx, store::RecordSet& rmdPedido) {
   constexpr const char* kPasso = "AtualizarComandaProduto";
   ctx.Log(kPasso, "Atualizando comanda/integrar Inicio");
   const auto cliente = ctx.NovoCliente();
@@ -48,11 +49,13 @@ void AtualizarComandaProduto(const ContextoDoServico& ctx, store::RecordSet& rmd
     lista.Adicionar(std::move(item));
     ctx.Log(kPasso, "CodigoComandaProduto : " + codigo);
   });
-  RelatarResposta(ctx, kPasso, cliente->updateComanda("comanda/integrar", lista));
+  const bool aceito =
+      RelatarResposta(ctx, kPasso, cliente->updateComanda("comanda/integrar", lista));
   ctx.Log(kPasso, "Atualizando comanda/integrar Fim");
+  return aceito;
 }
 
-void AtualizarPedidoProduto(const ContextoDoServico& ctx, store::RecordSet& rmdPedido) {
+bool AtualizarPedidoProduto(const ContextoDoServico& ctx, store::RecordSet& rmdPedido) {
   constexpr const char* kPasso = "AtualizarPedidoProduto";
   ctx.Log(kPasso, "Atualizando Pedido/integrar Inicio");
   rmdPedido.Primeiro();
@@ -73,8 +76,10 @@ void AtualizarPedidoProduto(const ContextoDoServico& ctx, store::RecordSet& rmdP
   pedido.Adicionar("ListaProduto", std::move(itens));
   JsonValue lista = JsonValue::Lista();
   lista.Adicionar(std::move(pedido));
-  RelatarResposta(ctx, kPasso, cliente->updateComanda("pedido/integrar", lista));
+  const bool aceito =
+      RelatarResposta(ctx, kPasso, cliente->updateComanda("pedido/integrar", lista));
   ctx.Log(kPasso, "Atualizando pedido/integrar Fim");
+  return aceito;
 }
 
 void AtualizarPedidoSituacao(const ContextoDoServico& ctx, int codigoPedido) {

@@ -4,12 +4,13 @@
 #include "store/record_set.h"
 
 // Telling the service what went out: the comanda items and the order items of the ticket just
-// printed (the rows of RMDPedido), and the acceptance of an order. Reports go to the logs
-// only; a failure they do not handle reaches the caller.
+// printed (the rows of RMDPedido), and the acceptance of an order. Reports go to the logs; the
+// two item reports also return whether the service accepted them. A failure they do not
+// handle reaches the caller.
 namespace kelmora::api {
 
-void AtualizarComandaProduto(const ContextoDoServico& ctx, store::RecordSet& rmdPedido);
-void AtualizarPedidoProduto(const ContextoDoServico& ctx, store::RecordSet& rmdPedido);
+bool AtualizarComandaProduto(const ContextoDoServico& ctx, store::RecordSet& rmdPedido);
+bool AtualizarPedidoProduto(const ContextoDoServico& ctx, store::RecordSet& rmdPedido);
 void AtualizarPedidoSituacao(const ContextoDoServico& ctx, int codigoPedido);
 
 }  // namespace kelmora::api
