@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <charconv>
+#include <limits>
 #include <ostream>
 
 #include "app/cli/command_line.h"
@@ -24,7 +25,8 @@ const char* const kAjudaHeadless =
     "  --api-url URL      endereço base do serviço (substitui o de produção ou homologação)\n"
     "  --ca-file ARQUIVO  autoridade certificadora adicional (PEM) para o serviço\n"
     "  --ticks N          termina depois de N ciclos de consulta\n"
-    "  --intervalo S      segundos entre ciclos nesta execução (em vez do configurado)\n";
+    "  --intervalo S      segundos entre ciclos nesta execução (em vez do configurado);\n"
+    "                     aceita frações com ponto, como 0.5\n";
 
 namespace {
 
@@ -33,6 +35,18 @@ std::optional<int> Inteiro(const std::optional<std::string>& texto) {
   int valor = 0;
   const auto [fim, erro] = std::from_chars(texto->data(), texto->data() + texto->size(), valor);
   if (erro != std::errc() || fim != texto->data() + texto->size()) return std::nullopt;
+  return valor;
+}
+
+// Seconds with an optional fraction ("30", "0.02"), from a millisecond up to what a whole
+// number of seconds could say before.
+std::optional<double> Segundos(const std::optional<std::string>& texto) {
+  if (!texto) return std::nullopt;
+  double valor = 0;
+  const auto [fim, erro] = std::from_chars(texto->data(), texto->data() + texto->size(), valor,
+                                           std::chars_format::fixed);
+  if (erro != std::errc() || fim != texto->data() + texto->size()) return std::nullopt;
+  if (!(valor >= 0.001 && valor <= std::numeric_limits<int>::max())) return std::nullopt;
   return valor;
 }
 
@@ -54,10 +68,14 @@ int ExecutarHeadless(const std::vector<std::string>& argumentos, std::ostream& s
     return 0;
   }
   const auto ticks = Inteiro(linha.Valor("--ticks"));
-  const auto intervalo = Inteiro(linha.Valor("--intervalo"));
-  if ((linha.Valor("--ticks") && (!ticks || *ticks < 1)) ||
-      (linha.Valor("--intervalo") && (!intervalo || *intervalo < 1))) {
-    erro << "--ticks e --intervalo precisam de um número inteiro positivo.\n";
+  const auto intervalo = Segundos(linha.Valor("--intervalo"));
+  if (linha.Valor("--ticks") && (!ticks || *ticks < 1)) {
+    erro << "--ticks precisa de um número inteiro positivo.\n";
+    return 2;
+  }
+  if (linha.Valor("--intervalo") && !intervalo) {
+    erro << "--intervalo precisa de um número de segundos de 0.001 em diante (como 30 ou "
+            "0.5).\n";
     return 2;
   }
 

@@ -1,5 +1,6 @@
 #include "app/engine/controlador.h"
 
+#include <cmath>
 #include <system_error>
 
 #include "api/comanda_download.h"
@@ -76,8 +77,8 @@ void Controlador::LigarTimerRefresh() {
 }
 
 void Controlador::DefinirIntervalo(int segundos) {
-  const int efetivo = opcoes_.intervaloSegundos ? *opcoes_.intervaloSegundos : segundos;
-  intervalo_ = std::chrono::milliseconds(std::int64_t{efetivo} * 1000);
+  const double efetivo = opcoes_.intervaloSegundos ? *opcoes_.intervaloSegundos : segundos;
+  intervalo_ = std::chrono::milliseconds(std::llround(efetivo * 1000));
   // A new interval restarts a running countdown.
   if (timerRefresh_) ++geracaoTimer_;
 }

@@ -54,7 +54,8 @@ struct DependenciasDoControlador {
 struct OpcoesDoControlador {
   std::optional<std::string> urlApi;     // replaces the production or test base address
   std::optional<std::string> arquivoCA;  // an extra trusted CA for the service
-  std::optional<int> intervaloSegundos;  // replaces the stored polling interval for this run
+  // Replaces the stored polling interval for this run; fractions of a second allowed.
+  std::optional<double> intervaloSegundos;
 };
 
 class Controlador final : private api::EtapasDoCiclo {
