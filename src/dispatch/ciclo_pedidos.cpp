@@ -88,6 +88,8 @@ void Recibos(const ContextoDeImpressao& ctx) {
 
 }  // namespace
 
+const char* const kAdicionaisDoItemDoPedido = kAdicionais;
+
 void AtualizarPedidoImpressoBancoLocal(const ContextoDeImpressao& ctx, int codigoPedido) {
   constexpr const char* kPasso = "AtualizarPedidoImpressoBancoLocal";
   ctx.Log(kPasso, "Atualizacao dos PEDIDO Impressos Inicio");

@@ -14,4 +14,8 @@ void AtualizarPedidoBancoLocal(const ContextoDeImpressao& ctx);
 // Marks the order's receipt as printed (PEDIDO.IMPRESSO = 1).
 void AtualizarPedidoImpressoBancoLocal(const ContextoDeImpressao& ctx, int codigoPedido);
 
+// The add-on lines of one order item as ticket lines of RMDPedido (parameters CODIGOPEDIDO and
+// CODIGOPEDIDOPRODUTO); the reprint of an order uses the same query.
+extern const char* const kAdicionaisDoItemDoPedido;
+
 }  // namespace kelmora::dispatch
