@@ -14,6 +14,9 @@
 #include "app/release.h"
 #include "dispatch/configuracao.h"
 #include "dispatch/contexto_impressao.h"
+#include "dispatch/pendentes.h"
+#include "dispatch/reimpressao.h"
+#include "dispatch/teste_impressora.h"
 #include "platform/activity_log.h"
 #include "platform/clock.h"
 #include "platform/code_pages.h"
@@ -91,6 +94,38 @@ class Controlador final : private api::EtapasDoCiclo {
     std::string mensagem;  // the validation message, when one stopped the save
   };
   ResultadoConfirmacao btnConfirmarConfiguracaoClick(const dispatch::Configuracao& configuracao);
+
+  // The printed comandas ("Comandas Impressos") and orders ("Pedidos Impressos") pause polling
+  // for manual reprints and load their history; the pending orders view leaves polling as it
+  // is. Selecting a history row reloads its items, every one marked; the operator flips marks.
+  // False when there is no such row.
+  void imgImprimirClick();
+  void imgPedidosClick();
+  void Image1Click();
+  bool SelecionarComandaImpressao(std::size_t linha);
+  bool SelecionarPedidoImpressao(std::size_t linha);
+  bool AlternarMarcaComanda(std::size_t linha);
+  bool AlternarMarcaPedido(std::size_t linha);
+  // "Reimprimir" (the marked items of the selected comanda or order) and "Comprovante /
+  // Recibo" (the selected order's receipt): printed again, never marked nor reported.
+  dispatch::ResultadoReimpressao ReimprimirComanda();
+  dispatch::ResultadoReimpressao ReimprimirPedido();
+  bool ReimprimirRecibo();
+  // "Ignorar Pendentes" on the pending comandas or orders: every pending item marked and
+  // reported, nothing printed, with polling stopped for the run and switched on after it (also
+  // after an error, which gives nothing back).
+  std::optional<dispatch::ResultadoPendentes> RegistraImpressoProdutoPendentes();
+  std::optional<dispatch::ResultadoPendentes> RegistraImpressoPedidoProdutoPendentes();
+  // "Limpar Tabelas", once the operator said Yes to dispatch::kPerguntaLimparTabelas. True
+  // when the tables were emptied.
+  bool BitBtn6Click();
+  // The printer test page on port `porta` with the settings' receipt printer model.
+  dispatch::ResultadoTeste ImprimirTeste(std::string_view porta);
+  // The groups and their printers from the service into RMDGrupo (false when the service gave
+  // no usable answer), the group to test, and the test page on its printer.
+  bool BuscarDadosGrupo();
+  bool SelecionarGrupo(std::size_t linha);
+  dispatch::ResultadoTeste ImprimirTesteGrupo();
 
   // The polling switch. The engine starts a tick one interval after the switch went on.
   bool TimerRefreshLigado() const { return timerRefresh_; }
