@@ -102,6 +102,9 @@ class Controlador final : private api::EtapasDoCiclo {
   void imgImprimirClick();
   void imgPedidosClick();
   void Image1Click();
+  // The history loads themselves, for front ends without views (false on a database error).
+  bool BuscarComandaImpressao();
+  bool BuscarPedidosImpressao();
   bool SelecionarComandaImpressao(std::size_t linha);
   bool SelecionarPedidoImpressao(std::size_t linha);
   bool AlternarMarcaComanda(std::size_t linha);

@@ -30,10 +30,7 @@ void Controlador::imgImprimirClick() {
   CliqueLogado("imgImprimirClick", "Comandas Impressos");
   dep_.console.AtualizarStatus(kEmPausa);
   DesligarTimerRefresh();
-  Protegido(*impressao_, "BuscarComandaImpressao", false, [this] {
-    dispatch::BuscarComandaImpressao(*impressao_);
-    return true;
-  });
+  BuscarComandaImpressao();
 }
 
 void Controlador::imgPedidosClick() {
@@ -44,7 +41,18 @@ void Controlador::Image1Click() {
   CliqueLogado("imgImprimirClick", "Pedidos Impressos");
   dep_.console.AtualizarStatus(kEmPausa);
   DesligarTimerRefresh();
-  Protegido(*impressao_, "BuscarPedidosImpressao", false, [this] {
+  BuscarPedidosImpressao();
+}
+
+bool Controlador::BuscarComandaImpressao() {
+  return Protegido(*impressao_, "BuscarComandaImpressao", false, [this] {
+    dispatch::BuscarComandaImpressao(*impressao_);
+    return true;
+  });
+}
+
+bool Controlador::BuscarPedidosImpressao() {
+  return Protegido(*impressao_, "BuscarPedidosImpressao", false, [this] {
     dispatch::BuscarPedidosImpressao(*impressao_);
     return true;
   });
