@@ -7,6 +7,7 @@
 
 #include "app/cli/configure_command.h"
 #include "app/cli/headless_command.h"
+#include "app/cli/operator_commands.h"
 #include "app/cli/print_commands.h"
 #include "app/cli/render_command.h"
 #include "app/release.h"
@@ -32,6 +33,21 @@ const char* const kAjuda =
     "        imprime um arquivo de ticket como o controlador e mostra o resultado\n"
     "  status --porta PORTA --modelo MODELO\n"
     "        lê o status da impressora\n"
+    "  comandas-impressas [CODIGO]  /  pedidos-impressos [CODIGO]\n"
+    "        comandas (pedidos) guardados, do maior código ao menor; com CODIGO, os itens\n"
+    "        com impressora e seus códigos\n"
+    "  reimprimir-comanda CODIGO [--itens C1,C2]\n"
+    "        reimprime os itens da comanda, um ticket por item na impressora do item\n"
+    "  reimprimir-pedido CODIGO [--itens C1,C2]\n"
+    "        reimprime os itens do pedido num só ticket\n"
+    "  reimprimir-recibo CODIGO\n"
+    "        reimprime o comprovante delivery do pedido\n"
+    "  ignorar-pendentes comandas|pedidos\n"
+    "        marca como impressos e informa ao KelmoraPDV os itens pendentes, sem imprimir\n"
+    "  limpar-tabelas [--sim]\n"
+    "        exclui as comandas e os pedidos guardados (pergunta antes, sem --sim)\n"
+    "  testar-impressora [--grupo CODIGO | --fila NOME]\n"
+    "        imprime a página de teste na impressora do comprovante, de um grupo ou de uma fila\n"
     "\n"
     "Opções gerais:\n"
     "  --data-dir PASTA   pasta de dados (banco, logs, marcadores, temp)\n"
@@ -90,6 +106,13 @@ int ExecutarPrograma(const std::vector<std::string>& argumentos, std::ostream& s
     return ExecutarConfigurar(comRaiz, std::cin, saida, erro);
   }
   if (subcomando == "status") return ExecutarStatus(resto, dataDir, saida, erro);
+  {
+    std::vector<std::string> comRaiz = resto;
+    if (dataDir) comRaiz.insert(comRaiz.begin(), {"--data-dir", dataDir->string()});
+    if (const auto status = ExecutarComandoDoOperador(subcomando, comRaiz, std::cin, saida, erro)) {
+      return *status;
+    }
+  }
   erro << "Subcomando desconhecido: " << subcomando << "\n\n" << kAjuda;
   return 2;
 }
