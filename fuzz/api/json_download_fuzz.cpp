@@ -67,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
   static LogMudo log;
   static ConsoleMudo console;
   static const Conectado internet;
-  static const api::ContextoDoServico ctx{"http://127.0.0.1:1/api/", {}, paginas, credenciais,
-                                          relogio, {}, log, console, internet};
+  static const api::ContextoDoServico ctx{
+      "http://127.0.0.1:1/api/", {}, paginas, credenciais, relogio, {}, log, console, internet};
 
   const std::string texto(reinterpret_cast<const char*>(dados), tamanho);
   const auto valor = api::LerJson(texto);

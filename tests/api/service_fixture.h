@@ -7,10 +7,10 @@
 
 #include "api/download_steps.h"
 #include "api/service_context.h"
-#include "support/simulator_fixture.h"
 #include "support/captured_activity_log.h"
 #include "support/captured_console.h"
 #include "support/fixed_internet.h"
+#include "support/simulator_fixture.h"
 #include "support/temp_dir.h"
 
 namespace kelmora::testing {
