@@ -46,7 +46,7 @@ struct Historico {
   const char* nome;         // "comanda", "pedido"
   const char* daNome;       // "da comanda", "do pedido"
   const char* oNome;        // "A comanda", "O pedido"
-  const char* plural;       // "Comandas", "Pedidos"
+  const char* guardados;    // "Comandas guardadas", "Pedidos guardados"
   const char* campoCodigo;  // in the history list
   const char* campoItem;    // the item code in the item list
   bool (Controlador::*buscar)();
@@ -62,7 +62,7 @@ struct Historico {
 const Historico kComandas{"comanda",
                           "da comanda",
                           "A comanda",
-                          "Comandas",
+                          "Comandas guardadas",
                           "CodigoComanda",
                           "CodigoComandaProduto",
                           &Controlador::BuscarComandaImpressao,
@@ -79,7 +79,7 @@ const Historico kPedidos{
     "pedido",
     "do pedido",
     "O pedido",
-    "Pedidos",
+    "Pedidos guardados",
     "CodigoPedido",
     "CodigoPedidoProduto",
     &Controlador::BuscarPedidosImpressao,
@@ -126,7 +126,7 @@ int Listar(SessaoDoOperador& s, const Historico& h, const CommandLine& linha, st
   if (const auto status = Carregar(s, h, codigo, erro)) return *status;
   const store::RecordSets& sets = s.C().Sets();
   if (!codigo) {
-    saida << h.plural << " guardados: " << (sets.*h.lista).Quantidade() << '\n';
+    saida << h.guardados << ": " << (sets.*h.lista).Quantidade() << '\n';
     Tabela(saida, sets.*h.lista, h.colunasLista);
   } else {
     saida << "Itens com impressora " << h.daNome << " " << *codigo << ": "
