@@ -64,6 +64,7 @@ TEST_F(ComandosDoOperador, EachActionPrintsWhatItDidAndExitsWithItsStatus) {
        1,
        "O item 99 não é um item com impressora da comanda 1"},
       {{"reimprimir-comanda"}, 2, "faltam argumentos"},
+      {{"reimprimir-comanda", "1", "--itens", ""}, 2, "--itens precisa de ao menos um código"},
       {{"reimprimir-pedido", "500", "--itens", "502"},
        0,
        "Reimpressão do pedido 500: 1 de 1 ticket(s) impresso(s)."},

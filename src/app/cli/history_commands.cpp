@@ -152,6 +152,10 @@ std::optional<int> Marcar(SessaoDoOperador& s, const Historico& h, const Command
     }
     codigos.insert(*codigo);
   }
+  if (codigos.empty()) {
+    erro << "--itens precisa de ao menos um código de item.\n";
+    return 2;
+  }
   RecordSet& itens = s.C().Sets().*h.itens;
   for (const int codigo : codigos) {
     if (!LinhaDoCodigo(itens, h.campoItem, codigo)) {
