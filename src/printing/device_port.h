@@ -22,6 +22,10 @@ class PortaFisica {
   // Closes; errors while closing are ignored.
   virtual void Desconectar() noexcept = 0;
   virtual void Enviar(std::string_view bytes, Milissegundos prazo) = 0;
+  // Ends a send on a connection about to close. A network printer is told the job is complete
+  // and given up to `prazo` to close its end; one that drops the connection instead took only
+  // part of the job, which raises an error. Nothing to do on the other ports.
+  virtual void Concluir(Milissegundos /*prazo*/) {}
   // Whether replies can be read (network and serial ports).
   virtual bool PodeLer() const { return false; }
   // Up to `quantidade` bytes: all of them, or what came before `prazo` ran out; an error when

@@ -64,6 +64,20 @@ class PortaTcp final : public PortaFisica {
     if (erro) throw ErroImpressora("Erro ao enviar para " + Onde() + ": " + erro.message());
   }
 
+  void Concluir(Milissegundos prazo) override {
+    FluxoComPrazo<asio::ip::tcp::socket>& fluxo = Fluxo();
+    // The bytes were handed to the system, not yet to the printer: a printer that resets the
+    // connection (switched off or failing in the middle of the job) has not printed it all.
+    // What it still says is of no interest; a printer that keeps the connection open past
+    // `prazo` is taken to have the whole job.
+    std::error_code erro;
+    socket_->shutdown(asio::ip::tcp::socket::shutdown_send, erro);
+    if (!erro) fluxo.Ler(std::size_t{1} << 20, prazo, erro);
+    if (erro && erro != asio::error::eof && erro != asio::error::timed_out) {
+      throw ErroImpressora("A " + Onde() + " interrompeu o trabalho: " + erro.message());
+    }
+  }
+
   bool PodeLer() const override { return true; }
 
   std::string Ler(std::size_t quantidade, Milissegundos prazo) override {
