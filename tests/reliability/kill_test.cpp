@@ -11,8 +11,6 @@
 #include <thread>
 
 #include "loja_fixture.h"
-#include "store/banco_local.h"
-#include "support/captured_activity_log.h"
 
 namespace kelmora::app {
 namespace {
@@ -210,20 +208,9 @@ TEST(Sigkill, KilledThirtyTimesLosesNoDishAndRepeatsOnlyTheTicketInFlight) {
 
   // An item killed between its local mark and its report stays printed and marked, but the
   // service never hears of it (the report of a printed line is not sent again).
-  testing::CapturedActivityLog log;
-  store::BancoLocal banco(platform::DataRoot::Resolver(loja.dados), log);
-  banco.ConectarBanco();
-  auto marcado = [&banco](int codigo) {
-    for (const char* tabela : {"COMANDAPRODUTO", "PEDIDOPRODUTO"}) {
-      const std::string coluna = tabela[0] == 'C' ? "CODIGOCOMANDAPRODUTO" : "CODIGOPEDIDOPRODUTO";
-      store::ComandoSql q = banco.Preparar(std::string("select coalesce(IMPRESSO,0) as I from ") +
-                                           tabela + " where " + coluna + "=:C");
-      q.Vincular("C", store::Valor(std::int64_t{codigo}));
-      store::RecordSet r = q.Abrir();
-      r.Primeiro();
-      if (!r.Vazio()) return r.Inteiro("I") == 1;
-    }
-    return false;
+  auto marcado = [&loja](int codigo) {
+    return loja.Marca("COMANDAPRODUTO", "CODIGOCOMANDAPRODUTO", codigo) == 1 ||
+           loja.Marca("PEDIDOPRODUTO", "CODIGOPEDIDOPRODUTO", codigo) == 1;
   };
 
   std::vector<int> perdidos;

@@ -13,6 +13,8 @@
 #include "api/json_readers.h"
 #include "harness/child_process.h"
 #include "harness/virtual_printer_process.h"
+#include "store/banco_local.h"
+#include "support/captured_activity_log.h"
 #include "support/simulator_fixture.h"
 #include "support/temp_dir.h"
 
@@ -82,6 +84,20 @@ class Loja {
     for (const auto& c : resumo.Membro(lista)->Itens())
       codigos.insert(std::stoi(c.TextoBruto()));
     return codigos;
+  }
+
+  // The printed mark of a row of COMANDAPRODUTO, PEDIDOPRODUTO or PEDIDO (-1: no such row),
+  // read from the store the program left.
+  int Marca(const std::string& tabela, const std::string& coluna, int codigo) const {
+    CapturedActivityLog log;
+    store::BancoLocal banco(platform::DataRoot::Resolver(dados), log);
+    banco.ConectarBanco();
+    store::ComandoSql q = banco.Preparar("select coalesce(IMPRESSO,0) as I from " + tabela +
+                                         " where " + coluna + "=:C");
+    q.Vincular("C", store::Valor(std::int64_t{codigo}));
+    store::RecordSet r = q.Abrir();
+    r.Primeiro();
+    return r.Vazio() ? -1 : r.Inteiro("I");
   }
 
   // Waits until no connection to the printer is open any more: what a program that ended

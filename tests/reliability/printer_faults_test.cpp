@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include "app/road_fixture.h"
+#include "harness/private_cupsd.h"
+#include "loja_fixture.h"
+
+namespace kelmora::app {
+namespace {
+
+using testing::Estrada;
+using testing::ImpressoraVirtual;
+
+constexpr const char* kStatusIlegivel =
+    "Erro na leitura da Impressora/Porta de comunicação. Verifique!";
+
+// One comanda for the kitchen and one accepted order for the bar, with its receipt on the
+// receipt printer: a fault on one printer must leave the others' work alone.
+api::JsonValue CenarioDasTresImpressoras(const Estrada& e) {
+  api::JsonValue cenario = testing::CenarioBasico();
+  cenario.Definir("comandas", *api::LerJson(R"([{"CodigoComanda": 1, "Numero": 7,
+    "ListaComandaProduto": [{"CodigoComandaProduto": 11, "Nome": "Pizza", "Quantidade": 1,
+      "Grupo": )" + api::EscreverJson(testing::Grupo(1, "Cozinha", e.cozinha.PortaTcp(), "Epson")) +
+                                            "}]}]"));
+  cenario.Definir(
+      "pedidos",
+      *api::LerJson(R"([{"Situacao": "ACEITO", "CodigoPedido": 500,
+    "RetirarLocal": true, "ValorTotal": 12, "Pessoa": {"Nome": "Bruno"},
+    "ListaProduto": [{"CodigoPedidoProduto": 501, "Quantidade": 1, "Total": 12,
+      "Produto": {"Nome": "Guaraná", "Grupo": )" +
+                    api::EscreverJson(testing::Grupo(2, "Bar", e.bar.PortaTcp(), "Bematech")) +
+                    "}}]}]"));
+  return cenario;
+}
+
+// The printed mark of a row of COMANDAPRODUTO, PEDIDOPRODUTO or PEDIDO.
+int Marca(Estrada& e, const std::string& tabela, const std::string& coluna, int codigo) {
+  store::ComandoSql q = e.Controlador().Banco().Preparar("select coalesce(IMPRESSO,0) as I from " +
+                                                         tabela + " where " + coluna + "=:C");
+  q.Vincular("C", store::Valor(std::int64_t{codigo}));
+  store::RecordSet r = q.Abrir();
+  r.Primeiro();
+  return r.Vazio() ? -1 : r.Inteiro("I");
+}
+
+enum class Papel { Cozinha, Recibo };
+
+struct FalhaDeImpressora {
+  const char* nome;
+  Papel papel;
+  const char* comando;  // the state, on the printer's control channel
+  bool imprime;         // the job still goes out (the status read only complains)
+  const char* erro;     // the start of the alert's and the summary's "Erro : " text
+  const char* status;   // their "Status : " text
+};
+
+void PrintTo(const FalhaDeImpressora& f, std::ostream* os) {
+  *os << f.nome;
+}
+
+class ImpressoraComDefeito : public ::testing::TestWithParam<FalhaDeImpressora> {};
+
+// Kitchen-ticket faults of the off line, paper, cover and refusing kinds are in the road test;
+// these are the rest, and every fault of the receipt printer.
+TEST_P(ImpressoraComDefeito, AlertsLogsMarksNothingKeepsPollingAndPrintsOnceWhenFixed) {
+  const FalhaDeImpressora& f = GetParam();
+  Estrada e(CenarioDasTresImpressoras);
+  e.Configurar(e.Configuracao(false, 1));
+  ImpressoraVirtual& defeituosa = f.papel == Papel::Cozinha ? e.cozinha : e.recibos;
+  ASSERT_EQ(defeituosa.Comando(std::string("estado ") + f.comando).rfind("ok", 0), 0u);
+
+  const bool cozinha = f.papel == Papel::Cozinha;
+  const std::string porta = defeituosa.PortaTcp();
+  std::string erro = f.erro;
+  if (const auto onde = erro.find("{ONDE}"); onde != std::string::npos) {
+    erro.replace(onde, 6, "impressora de rede 127.0.0.1:" + std::to_string(defeituosa.Porta()));
+  }
+  const std::string inicioDoAlerta =
+      cozinha ? "Comanda : 7\r\nImpressora : " + porta + "\r\nModelo : Epson\r\nErro : " + erro
+              : "Recibo Pedido : 500\r\nImpressora LOCAL : " + porta +
+                    "\r\nModelo : Elgin\r\nErro : " + erro;
+  const std::string fimDoAlerta = std::string("\r\nStatus : ") + f.status;
+  const std::string inicioDoResumo =
+      cozinha ? "Comanda : 7 Verificar Impressora : " + porta + " Modelo : Epson Erro : " + erro
+              : "Recibo Pedido : 500 Verificar Impressora LOCAL : " + porta +
+                    " Modelo : Elgin Erro : " + erro;
+  auto resumoDaFalha = [&]() -> std::string {
+    for (const std::string& m : e.log.Mensagens("LocalImpressao")) {
+      if (m.rfind(inicioDoResumo, 0) == 0) return m;
+    }
+    return {};
+  };
+  auto marcaDaFalha = [&] {
+    return cozinha ? Marca(e, "COMANDAPRODUTO", "CODIGOCOMANDAPRODUTO", 11)
+                   : Marca(e, "PEDIDO", "CODIGOPEDIDO", 500);
+  };
+
+  // Two ticks with the fault: one alert each, nothing of that printer marked or confirmed,
+  // the other printers' work done, polling on.
+  for (int tick = 1; tick <= (f.imprime ? 1 : 2); ++tick) {
+    e.Controlador().TimerRefreshTimer();
+    EXPECT_TRUE(e.Controlador().TimerRefreshLigado());
+  }
+  const std::string resumo = resumoDaFalha();
+  ASSERT_FALSE(resumo.empty()) << ::testing::PrintToString(e.log.Mensagens("LocalImpressao"));
+  EXPECT_EQ(resumo.substr(resumo.size() - std::string(f.status).size()), f.status) << resumo;
+  EXPECT_NE(std::find_if(e.console.linhasLog.begin(), e.console.linhasLog.end(),
+                         [&](const std::string& l) { return l.find(resumo) != std::string::npos; }),
+            e.console.linhasLog.end());
+  EXPECT_EQ(e.Confirmados("itensPedidoConfirmados"), (std::vector<int>{501}));
+  if (cozinha) {
+    EXPECT_EQ(Marca(e, "PEDIDO", "CODIGOPEDIDO", 500), 1);
+  }
+
+  if (f.imprime) {
+    // A printer that does not answer its status queries still prints: no alert, marked once.
+    EXPECT_TRUE(e.console.alertas.empty());
+    EXPECT_EQ(marcaDaFalha(), 1);
+    EXPECT_EQ(Estrada::Trabalhos(defeituosa), 1);
+    EXPECT_EQ(e.Confirmados("itensComandaConfirmados"), (std::vector<int>{11}));
+    return;
+  }
+  ASSERT_EQ(e.console.alertas.size(), 2u)
+      << ::testing::PrintToString(e.log.Mensagens("LocalImpressao"));
+  for (const auto& alerta : e.console.alertas) {
+    EXPECT_EQ(alerta.titulo,
+              cozinha ? "Alerta Impressão KelmoraPDV" : "Alerta Impressão Recibo KelmoraPDV");
+    EXPECT_EQ(std::count(alerta.texto.begin(), alerta.texto.end(), '\n'), 4) << alerta.texto;
+  }
+  // A printer switched off in the middle refuses the second tick's connection; the others
+  // say the same both times.
+  const auto& primeiro = e.console.alertas[0].texto;
+  EXPECT_EQ(primeiro.rfind(inicioDoAlerta, 0), 0u) << primeiro;
+  EXPECT_EQ(primeiro.substr(primeiro.size() - fimDoAlerta.size()), fimDoAlerta) << primeiro;
+  const std::string cabecalho = inicioDoAlerta.substr(0, inicioDoAlerta.find("\r\nErro : "));
+  EXPECT_EQ(e.console.alertas[1].texto.rfind(cabecalho, 0), 0u) << e.console.alertas[1].texto;
+  EXPECT_EQ(marcaDaFalha(), 0);
+  EXPECT_EQ(e.Confirmados("itensComandaConfirmados"),
+            cozinha ? std::vector<int>{} : std::vector<int>{11});
+  // A printer switched off in the middle keeps what it got before; nothing else came out.
+  const int cortados = Estrada::Trabalhos(defeituosa);
+  EXPECT_LE(cortados, std::string(f.comando).rfind("queda", 0) == 0 ? 1 : 0);
+
+  ASSERT_EQ(defeituosa.Comando("estado online").rfind("ok", 0), 0u);
+  e.Controlador().TimerRefreshTimer();
+  EXPECT_EQ(Estrada::Trabalhos(defeituosa), cortados + 1);
+  EXPECT_EQ(marcaDaFalha(), 1);
+  const std::string recuperado = defeituosa.Trabalho(cortados + 1);
+  EXPECT_NE(recuperado.find(cozinha ? "Pizza" : "CODIGO DO PEDIDO : 500"), std::string::npos)
+      << recuperado;
+  EXPECT_EQ(e.Confirmados("itensComandaConfirmados"), (std::vector<int>{11}));
+  e.Controlador().TimerRefreshTimer();
+  EXPECT_EQ(Estrada::Trabalhos(defeituosa), cortados + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Matriz, ImpressoraComDefeito,
+    ::testing::Values(
+        FalhaDeImpressora{"CozinhaCaiNoMeio", Papel::Cozinha, "queda 100", false,
+                          "A {ONDE} interrompeu o trabalho: ", ""},
+        FalhaDeImpressora{"CozinhaEmErro", Papel::Cozinha, "erro", false, "Impressora em Erro",
+                          kStatusIlegivel},
+        FalhaDeImpressora{"CozinhaSemResposta", Papel::Cozinha, "sem-resposta", true, "",
+                          kStatusIlegivel},
+        FalhaDeImpressora{"ReciboRecusando", Papel::Recibo, "recusando", false,
+                          "{ONDE}: Connection refused", ""},
+        FalhaDeImpressora{"ReciboCaiNoMeio", Papel::Recibo, "queda 100", false,
+                          "A {ONDE} interrompeu o trabalho: ", ""},
+        FalhaDeImpressora{"ReciboSemResposta", Papel::Recibo, "sem-resposta", true, "",
+                          kStatusIlegivel},
+        FalhaDeImpressora{"ReciboSemPapel", Papel::Recibo, "sem-papel", false,
+                          "Impressora Sem Papel", kStatusIlegivel},
+        FalhaDeImpressora{"ReciboTampaAberta", Papel::Recibo, "tampa-aberta", false,
+                          "Impressora com Tampa Aberta", kStatusIlegivel},
+        FalhaDeImpressora{"ReciboDesligada", Papel::Recibo, "offline", false,
+                          "Impressora Desligada", kStatusIlegivel},
+        // The Elgin status byte has no error bit: a printer in error reads as off line.
+        FalhaDeImpressora{"ReciboEmErro", Papel::Recibo, "erro", false, "Impressora Desligada",
+                          kStatusIlegivel}),
+    [](const auto& p) { return std::string(p.param.nome); });
+
+// A spooler queue that is not installed, for a group's printer and for the receipts, run by
+// the program itself against a scheduler of the test's own: an alert per ticket and tick,
+// nothing marked, and both print once the queues exist.
+TEST(FilaDoSpooler, MissingQueuesAlertAtEveryTickAndPrintOnceInstalled) {
+  testing::Loja loja;
+  testing::CupsdPrivado cupsd(loja.dir.Caminho() / "cups");
+  loja.sim->Estado().AdicionarComandas(*api::LerJson(R"([{"CodigoComanda": 1, "Numero": 7,
+    "ListaComandaProduto": [{"CodigoComandaProduto": 11, "Nome": "Pizza", "Quantidade": 1,
+      "Grupo": {"CodigoProdutoGrupo": 1, "Nome": "Cozinha",
+                "ImpressoraGrupo": {"Caminho": "RAW:Cozinha", "Modelo": "Epson"}}}]}])"));
+  loja.sim->Estado().AdicionarPedidos(
+      *api::LerJson(R"([{"CodigoPedido": 500,
+    "RetirarLocal": true, "ValorTotal": 12, "Pessoa": {"Nome": "Bruno"},
+    "ListaProduto": [{"CodigoPedidoProduto": 501, "Quantidade": 1, "Total": 12,
+      "Produto": {"Nome": "Guaraná", "Grupo": )" +
+                    api::EscreverJson(testing::Grupo(2, "Bar", loja.bar.PortaTcp(), "Bematech")) +
+                    "}}]}]"),
+      "ACEITO");
+  const auto configurado = loja.Configurar({"--impressora", "RAW:Recibos"});
+  ASSERT_EQ(configurado.status, 0) << configurado.saida;
+
+  const auto comFalha = testing::Executar(loja.Headless({"--ticks", "2", "--intervalo", "1"}));
+  ASSERT_EQ(comFalha.status, 0) << comFalha.saida;
+  auto vezes = [&](const std::string& trecho) {
+    int n = 0;
+    for (std::size_t p = 0; (p = comFalha.saida.find(trecho, p)) != std::string::npos; ++p)
+      ++n;
+    return n;
+  };
+  EXPECT_EQ(vezes("[ALERTA] Alerta Impressão KelmoraPDV\n    Comanda : 7\n"
+                  "    Impressora : RAW:Cozinha\n    Modelo : Epson\n"
+                  "    Erro : Impressora não encontrada [Cozinha]\n    Status : \n"),
+            2)
+      << comFalha.saida;
+  EXPECT_EQ(vezes("[ALERTA] Alerta Impressão Recibo KelmoraPDV\n    Recibo Pedido : 500\n"
+                  "    Impressora LOCAL : RAW:Recibos\n    Modelo : Elgin\n"
+                  "    Erro : Impressora não encontrada [Recibos]\n    Status : \n"),
+            2)
+      << comFalha.saida;
+  const std::string log = loja.LogDeAtividades();
+  EXPECT_NE(log.find("FPrincipalCI.LocalImpressao - Comanda : 7 Verificar Impressora : "
+                     "RAW:Cozinha Modelo : Epson Erro : Impressora n\xE3o encontrada [Cozinha] "
+                     "Status : \r\n"),
+            std::string::npos);
+  EXPECT_NE(log.find("FPrincipalCI.LocalImpressao - Recibo Pedido : 500 Verificar Impressora "
+                     "LOCAL : RAW:Recibos Modelo : Elgin Erro : Impressora n\xE3o encontrada "
+                     "[Recibos] Status : \r\n"),
+            std::string::npos);
+  EXPECT_EQ(loja.Marca("COMANDAPRODUTO", "CODIGOCOMANDAPRODUTO", 11), 0);
+  EXPECT_EQ(loja.Marca("PEDIDO", "CODIGOPEDIDO", 500), 0);
+  EXPECT_EQ(loja.Codigos("itensComandaConfirmados"), std::set<int>{});
+  // The order's kitchen ticket went out on the bar all the same, once.
+  EXPECT_EQ(loja.Codigos("itensPedidoConfirmados"), std::set<int>{501});
+  EXPECT_EQ(Estrada::Trabalhos(loja.bar), 1);
+
+  cupsd.CriarFilaRaw("Cozinha", "socket://127.0.0.1:" + std::to_string(loja.cozinha.Porta()));
+  cupsd.CriarFilaRaw("Recibos", "socket://127.0.0.1:" + std::to_string(loja.recibos.Porta()));
+  const auto recuperado = testing::Executar(loja.Headless({"--ticks", "2", "--intervalo", "1"}));
+  ASSERT_EQ(recuperado.status, 0) << recuperado.saida;
+  EXPECT_EQ(recuperado.saida.find("[ALERTA]"), std::string::npos) << recuperado.saida;
+  ASSERT_EQ(loja.cozinha.Aguardar("trabalhos", 1).rfind("ok", 0), 0u);
+  ASSERT_EQ(loja.recibos.Aguardar("trabalhos", 1).rfind("ok", 0), 0u);
+  EXPECT_NE(loja.cozinha.Trabalho(1).find("Pizza"), std::string::npos);
+  EXPECT_NE(loja.recibos.Trabalho(1).find("CODIGO DO PEDIDO : 500"), std::string::npos);
+  EXPECT_EQ(loja.Marca("COMANDAPRODUTO", "CODIGOCOMANDAPRODUTO", 11), 1);
+  EXPECT_EQ(loja.Marca("PEDIDO", "CODIGOPEDIDO", 500), 1);
+  EXPECT_EQ(loja.Codigos("itensComandaConfirmados"), std::set<int>{11});
+  // Printed once: the second tick found nothing left.
+  EXPECT_EQ(Estrada::Trabalhos(loja.cozinha), 1);
+  EXPECT_EQ(Estrada::Trabalhos(loja.recibos), 1);
+  EXPECT_EQ(Estrada::Trabalhos(loja.bar), 1);
+}
+
+}  // namespace
+}  // namespace kelmora::app
