@@ -3,11 +3,13 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <mutex>
 #include <random>
 #include <regex>
+#include <sstream>
 #include <thread>
 
 #include "loja_fixture.h"
@@ -242,14 +244,18 @@ TEST(Sigkill, KilledThirtyTimesLosesNoDishAndRepeatsOnlyTheTicketInFlight) {
     }
   }
 
-  std::cout << "[kill test] kills=" << quedas << " items=" << itens.size() << " (comanda "
-            << alimentador.itensComanda.size() << ", order " << alimentador.itensPedido.size()
-            << ") orders=" << alimentador.pedidos.size() << " tickets=" << cozinhaEBar.trabalhos
-            << " receipts=" << recibos.trabalhos << " repeated tickets=" << cozinhaEBar.repetidos
+  std::ostringstream contagens;
+  contagens << "[kill test] seed=" << semente << " kills=" << quedas << " items=" << itens.size()
+            << " (comanda " << alimentador.itensComanda.size() << ", order "
+            << alimentador.itensPedido.size() << ") orders=" << alimentador.pedidos.size()
+            << " tickets=" << cozinhaEBar.trabalhos << " receipts=" << recibos.trabalhos
+            << " repeated tickets=" << cozinhaEBar.repetidos
             << " repeated receipts=" << recibos.repetidos << " lost=" << perdidos.size()
             << " orders without receipt=" << semRecibo.size()
             << " printed but unconfirmed=" << semConfirmacao.size() << " (on "
-            << ticketsSemConfirmacao << " tickets)" << std::endl;
+            << ticketsSemConfirmacao << " tickets)";
+  std::cout << contagens.str() << std::endl;
+  std::ofstream(KELMORA_CONTAGENS_DA_QUEDA) << contagens.str() << "\n";
 
   EXPECT_TRUE(perdidos.empty()) << ::testing::PrintToString(perdidos);
   EXPECT_TRUE(semRecibo.empty()) << ::testing::PrintToString(semRecibo);

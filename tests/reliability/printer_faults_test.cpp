@@ -102,7 +102,8 @@ TEST_P(ImpressoraComDefeito, AlertsLogsMarksNothingKeepsPollingAndPrintsOnceWhen
   }
   const std::string resumo = resumoDaFalha();
   ASSERT_FALSE(resumo.empty()) << ::testing::PrintToString(e.log.Mensagens("LocalImpressao"));
-  EXPECT_EQ(resumo.substr(resumo.size() - std::string(f.status).size()), f.status) << resumo;
+  const std::string fimDoResumo = std::string(" Status : ") + f.status;
+  EXPECT_EQ(resumo.substr(resumo.size() - fimDoResumo.size()), fimDoResumo) << resumo;
   EXPECT_NE(std::find_if(e.console.linhasLog.begin(), e.console.linhasLog.end(),
                          [&](const std::string& l) { return l.find(resumo) != std::string::npos; }),
             e.console.linhasLog.end());
