@@ -265,10 +265,10 @@ TEST(ServicoSemResposta, TimesOutAlertsAtEveryTickAndPrintsOnceItAnswers) {
       "ACEITO");
   const auto configurado = loja.Configurar({"--via", "0"});
   ASSERT_EQ(configurado.status, 0) << configurado.saida;
-  loja.Implantacao(R"({"tempoTotalMs": 2000})");
+  loja.Implantacao(R"({"tempoTotalMs": 3000})");
   simulador::Falha falha;
   falha.caminho = "comanda/listar";
-  falha.atrasoMs = 5000;
+  falha.atrasoMs = 8000;
   loja.sim->AdicionarFalha(falha);
 
   const auto comFalha = testing::Executar(loja.Headless({"--ticks", "2", "--intervalo", "1"}));
