@@ -70,8 +70,11 @@ TEST_F(ProgramaHeadless, ConfigureThenPollPrintsAndConfirms) {
   ASSERT_EQ(configurado.status, 0) << configurado.saida;
   EXPECT_NE(configurado.saida.find("[empresa] Cantina da Nona"), std::string::npos);
 
-  const auto execucao = Executar(Headless({"--ticks", "1", "--intervalo", "1"}));
+  // The interval takes fractions of a second; none below a millisecond.
+  EXPECT_EQ(Executar(Headless({"--ticks", "1", "--intervalo", "0.0001"})).status, 2);
+  const auto execucao = Executar(Headless({"--ticks", "2", "--intervalo", "0.05"}));
   EXPECT_EQ(execucao.status, 0) << execucao.saida;
+  EXPECT_NE(execucao.saida.find("Encerrando após 2 ciclo(s)"), std::string::npos);
   EXPECT_NE(execucao.saida.find("Release 21.1110A PRODUÇÃO "), std::string::npos);
   EXPECT_NE(execucao.saida.find("AtualizarComandaProduto : true"), std::string::npos)
       << execucao.saida;
