@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <array>
 #include <mutex>
 
 namespace kelmora::api {
@@ -16,6 +17,45 @@ void IniciarCurl() {
   static std::once_flag uma;
   std::call_once(uma, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
+
+// Every request of the program draws on one pool of open connections, TLS sessions and
+// resolved names, so that the confirmation after each ticket does not pay for a new connection
+// and handshake. Requests may come from more than one thread; the pool is locked per kind of
+// data.
+class ConexoesCompartilhadas {
+ public:
+  static CURLSH* Pool() {
+    // Never destroyed: requests may still run on other threads while the program ends.
+    static auto* unica = new ConexoesCompartilhadas();
+    return unica->pool_;
+  }
+  ConexoesCompartilhadas(const ConexoesCompartilhadas&) = delete;
+  ConexoesCompartilhadas& operator=(const ConexoesCompartilhadas&) = delete;
+
+ private:
+  ConexoesCompartilhadas() : pool_(curl_share_init()) {
+    if (pool_ == nullptr) return;
+    curl_share_setopt(pool_, CURLSHOPT_LOCKFUNC, &Travar);
+    curl_share_setopt(pool_, CURLSHOPT_UNLOCKFUNC, &Destravar);
+    curl_share_setopt(pool_, CURLSHOPT_USERDATA, this);
+    curl_share_setopt(pool_, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+    curl_share_setopt(pool_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    curl_share_setopt(pool_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+  }
+  static void Travar(CURL*, curl_lock_data dado, curl_lock_access, void* p) {
+    static_cast<ConexoesCompartilhadas*>(p)->Trava(dado).lock();
+  }
+  static void Destravar(CURL*, curl_lock_data dado, void* p) {
+    static_cast<ConexoesCompartilhadas*>(p)->Trava(dado).unlock();
+  }
+  std::mutex& Trava(curl_lock_data dado) {
+    const auto i = static_cast<std::size_t>(dado);
+    return travas_[i < travas_.size() ? i : 0];
+  }
+
+  CURLSH* pool_ = nullptr;
+  std::array<std::mutex, CURL_LOCK_DATA_LAST + 1> travas_;
+};
 
 std::string Minusculo(std::string_view texto) {
   std::string saida(texto);
@@ -177,6 +217,7 @@ THttpRequest::Resposta THttpRequest::Enviar(const char* verbo, std::string_view 
   if (!configuracao_.arquivoCA.empty()) {
     curl_easy_setopt(curl, CURLOPT_CAINFO, configuracao_.arquivoCA.c_str());
   }
+  if (CURLSH* pool = ConexoesCompartilhadas::Pool()) curl_easy_setopt(curl, CURLOPT_SHARE, pool);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, erro);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, escreverCorpo);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &contexto);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -45,18 +46,33 @@ class FileActivityLog final : public ActivityLog {
 
   // The full path of the current day's file, creating its folders on the way.
   std::filesystem::path CaminhoLog() const;
+  // The path for the day of `agora`, without touching the disk.
+  std::filesystem::path CaminhoLogDoDia(const LocalDateTime& agora) const;
 
   // The line as written, without its line break (UTF-8).
   std::string MontarLinha(std::string_view formulario, std::string_view passo,
                           std::string_view mensagem, const LocalDateTime& agora) const;
 
  private:
+  // Whether the switch-off marker is there. The data root is listed again only when its
+  // modification time moved since the last listing (or was too recent to trust).
+  bool Desligado();
+  bool Anexar(const std::filesystem::path& arquivo, const std::string& linha);
+
   Variante variante_;
   DataRoot raiz_;
   const Clock& relogio_;
   RegionalFormats formatos_;
   const CodePageConverter& paginas_;
   std::string pasta_;
+
+  std::mutex trava_;
+  struct Listagem {
+    bool valida = false;
+    std::filesystem::file_time_type horaDaRaiz;
+    bool desligado = false;
+  } marcador_;
+  std::filesystem::path pastaCriada_;
 };
 
 // Delphi-style trim: drops every byte up to and including the blank at both ends.

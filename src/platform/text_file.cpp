@@ -26,6 +26,48 @@ bool AnexarAoArquivo(const std::filesystem::path& arquivo, std::string_view byte
   return Escrever(arquivo, bytes, std::ios::app);
 }
 
+struct ArquivoAnexavel::Saida {
+  std::filesystem::path arquivo;
+  std::ofstream fluxo;
+};
+
+ArquivoAnexavel::ArquivoAnexavel() : saida_(std::make_unique<Saida>()) {}
+ArquivoAnexavel::~ArquivoAnexavel() = default;
+
+bool ArquivoAnexavel::Anexar(const std::filesystem::path& arquivo,
+                             std::string_view bytes) noexcept {
+  try {
+    if (!saida_->fluxo.is_open() || saida_->arquivo != arquivo) {
+      Fechar();
+      saida_->fluxo.open(arquivo, std::ios::binary | std::ios::app);
+      if (!saida_->fluxo) {
+        Fechar();
+        return false;
+      }
+      saida_->arquivo = arquivo;
+    }
+    saida_->fluxo.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    saida_->fluxo.flush();
+    if (saida_->fluxo.fail()) {
+      Fechar();
+      return false;
+    }
+    return true;
+  } catch (...) {
+    Fechar();
+    return false;
+  }
+}
+
+void ArquivoAnexavel::Fechar() noexcept {
+  try {
+    if (saida_->fluxo.is_open()) saida_->fluxo.close();
+    saida_->fluxo.clear();
+    saida_->arquivo.clear();
+  } catch (...) {
+  }
+}
+
 bool GravarArquivo(const std::filesystem::path& arquivo, std::string_view bytes) noexcept {
   return Escrever(arquivo, bytes, std::ios::trunc);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,26 @@ namespace kelmora::platform {
 // Appends `bytes` to the file, creating it when missing (its folder is not created). Returns
 // false on any failure; never throws.
 bool AnexarAoArquivo(const std::filesystem::path& arquivo, std::string_view bytes) noexcept;
+
+// An append handle kept open between appends to the same file, for logs that write many short
+// entries in a row. Each append is flushed before it returns, so the bytes are with the
+// operating system as with AnexarAoArquivo; a failed append closes the handle and the next one
+// opens the file again (creating it when it went missing meanwhile).
+class ArquivoAnexavel {
+ public:
+  ArquivoAnexavel();
+  ~ArquivoAnexavel();
+  ArquivoAnexavel(const ArquivoAnexavel&) = delete;
+  ArquivoAnexavel& operator=(const ArquivoAnexavel&) = delete;
+
+  // Appends to `arquivo`, opening it first unless it is the one already open. Never throws.
+  bool Anexar(const std::filesystem::path& arquivo, std::string_view bytes) noexcept;
+  void Fechar() noexcept;
+
+ private:
+  struct Saida;
+  std::unique_ptr<Saida> saida_;
+};
 
 // Replaces the file's content. Returns false on any failure; never throws.
 bool GravarArquivo(const std::filesystem::path& arquivo, std::string_view bytes) noexcept;

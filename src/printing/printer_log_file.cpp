@@ -33,7 +33,7 @@ void ArquivoLogImpressora::Registrar(std::string_view texto) noexcept {
         "-- " + DoisDigitos(t.dia) + "/" + DoisDigitos(t.mes) + " " + Hora(t) + " - ";
     entrada += texto;
     entrada += "\r\n";
-    platform::AnexarAoArquivo(arquivo_, entrada);
+    saida_.Anexar(arquivo_, entrada);
   } catch (...) {
     // The log never stops a print.
   }
@@ -44,7 +44,7 @@ void ArquivoLogImpressora::RegistrarBloco(std::string_view bloco) noexcept {
   try {
     std::string entrada(bloco);
     entrada += "\r\n";
-    platform::AnexarAoArquivo(arquivo_, entrada);
+    saida_.Anexar(arquivo_, entrada);
   } catch (...) {
   }
 }

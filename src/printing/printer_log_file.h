@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/clock.h"
+#include "platform/text_file.h"
 #include "printing/printer_log.h"
 
 // The printer log file (logImpressora.txt in the temp folder): every activation, send, status
@@ -21,18 +22,25 @@ class ArquivoLogImpressora final : public PrinterLog {
   explicit ArquivoLogImpressora(const platform::Clock& relogio) : relogio_(relogio) {}
 
   // The file written; empty (the default) writes nothing.
-  void SetArquivo(std::filesystem::path arquivo) { arquivo_ = std::move(arquivo); }
+  void SetArquivo(std::filesystem::path arquivo) {
+    if (arquivo != arquivo_) saida_.Fechar();
+    arquivo_ = std::move(arquivo);
+  }
   const std::filesystem::path& Arquivo() const { return arquivo_; }
 
   void Registrar(std::string_view texto) noexcept override;
   // Writes `bloco` as it stands, followed by CR LF.
   void RegistrarBloco(std::string_view bloco) noexcept;
+  // The file stays open from one entry to the next (each entry is flushed); this closes it,
+  // at the end of a print job.
+  void Fechar() noexcept { saida_.Fechar(); }
 
   platform::LocalDateTime Agora() const { return relogio_.Agora(); }
 
  private:
   const platform::Clock& relogio_;
   std::filesystem::path arquivo_;
+  platform::ArquivoAnexavel saida_;
 };
 
 // CR LF, 80 "-", CR LF, "ATIVAR - dd/mm/yy hh:nn:ss:zzz", then "  - Modelo.: ", "  - TimeOut: ",

@@ -73,6 +73,7 @@ void TfImpressaoPedidos::ImprimirArquivo(const std::filesystem::path& arquivo,
     vSaiuImpressao = false;
     vMensageRetornoErro = e.what();
   }
+  driver_.FecharArqLog();
 }
 
 }  // namespace kelmora::printing

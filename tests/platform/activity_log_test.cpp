@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "platform/activity_log.h"
@@ -96,6 +97,25 @@ TEST_F(ActivityLogTest, SwitchOffMarkerStopsOnlyTheMainWindowLog) {
   std::filesystem::remove(dir_.Caminho() / "desabilitalog.txt");
   Principal().RegistrarLog("FPrincipalCI", "FormCreate", "x");
   EXPECT_TRUE(std::filesystem::exists(ArquivoPrincipal("202612", "1412.txt")));
+}
+
+// A long-running program lists the data root again only when the folder changed; a marker
+// dropped there, or the log folders removed, must still count at the next line.
+TEST_F(ActivityLogTest, MarkerAndFoldersChangedWhileTheProgramRunsCountAtTheNextLine) {
+  FileActivityLog log = Principal();
+  const auto horaAntiga = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  std::filesystem::last_write_time(dir_.Caminho(), horaAntiga);
+  log.RegistrarLog("FPrincipalCI", "Tick", "1");
+  std::filesystem::last_write_time(dir_.Caminho(), horaAntiga);
+  log.RegistrarLog("FPrincipalCI", "Tick", "2");
+
+  std::ofstream(dir_.Caminho() / "DesabilitaLog.TXT");
+  log.RegistrarLog("FPrincipalCI", "Tick", "desligado");
+  std::filesystem::remove(dir_.Caminho() / "DesabilitaLog.TXT");
+  std::filesystem::remove_all(dir_.Caminho() / "Log");
+  log.RegistrarLog("FPrincipalCI", "Tick", "3");
+  EXPECT_EQ(LerTudo(ArquivoPrincipal("202612", "1412.txt")),
+            "[14/12/26 16:03:18:042] : FPrincipalCI.Tick - 3\r\n");
 }
 
 TEST_F(ActivityLogTest, NewDayAndNewMonthGetTheirOwnFileAndFolder) {
