@@ -88,6 +88,9 @@ void SimuladorServico::Iniciar() {
   } else {
     servidor_ = std::make_unique<httplib::Server>();
   }
+  // Like the web servers a service runs behind, a connection serves many requests (the
+  // library's default closes it after five).
+  servidor_->set_keep_alive_max_count(1000);
   Rotas();
   if (opcoes_.porta == 0) {
     porta_ = servidor_->bind_to_any_port(opcoes_.host);
