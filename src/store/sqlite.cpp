@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <unordered_map>
+
 #include "platform/date_time_text.h"
 
 namespace kelmora::store {
@@ -98,9 +100,45 @@ TipoCampo TipoDaColuna(const char* declarado, const std::vector<std::vector<Valo
 
 }  // namespace
 
+class ConexaoSqlite::Preparados {
+ public:
+  // Enough for every fixed statement of the system; texts built with values in them (lists
+  // of codes) are not worth keeping once this is full.
+  static constexpr std::size_t kLimite = 64;
+
+  ~Preparados() { FinalizarTodos(); }
+
+  sqlite3_stmt* Retirar(const std::string& sql) {
+    const auto it = comandos_.find(sql);
+    if (it == comandos_.end()) return nullptr;
+    sqlite3_stmt* comando = it->second;
+    comandos_.erase(it);
+    return comando;
+  }
+
+  // Takes the statement back, or finalizes it when one with its text is kept already or the
+  // store is full.
+  void Devolver(const std::string& sql, sqlite3_stmt* comando) {
+    sqlite3_reset(comando);
+    sqlite3_clear_bindings(comando);
+    if (comandos_.size() >= kLimite || !comandos_.emplace(sql, comando).second) {
+      sqlite3_finalize(comando);
+    }
+  }
+
+  void FinalizarTodos() noexcept {
+    for (auto& [sql, comando] : comandos_)
+      sqlite3_finalize(comando);
+    comandos_.clear();
+  }
+
+ private:
+  std::unordered_map<std::string, sqlite3_stmt*> comandos_;
+};
+
 ConexaoSqlite::ConexaoSqlite(std::filesystem::path arquivo, Modo modo,
                              std::chrono::milliseconds esperaOcupado)
-    : arquivo_(std::move(arquivo)) {
+    : arquivo_(std::move(arquivo)), guardados_(std::make_shared<Preparados>()) {
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
                     (modo == Modo::CriarSeFaltar ? SQLITE_OPEN_CREATE : 0);
   const int rc = sqlite3_open_v2(arquivo_.string().c_str(), &banco_, flags, nullptr);
@@ -127,6 +165,7 @@ ConexaoSqlite::ConexaoSqlite(std::filesystem::path arquivo, Modo modo,
 
 ConexaoSqlite::~ConexaoSqlite() {
   if (banco_ == nullptr) return;
+  guardados_->FinalizarTodos();
   // A transaction left open by a failed step must not survive as a lock on the file.
   if (sqlite3_get_autocommit(banco_) == 0)
     sqlite3_exec(banco_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -156,9 +195,11 @@ std::string ConexaoSqlite::Mensagem(std::string_view sql) const {
 }
 
 ComandoSql::ComandoSql(ConexaoSqlite& conexao, std::string_view sql)
-    : conexao_(&conexao), sql_(sql) {
+    : conexao_(&conexao), guardados_(conexao.Guardados()), sql_(sql) {
+  comando_ = conexao.Guardados()->Retirar(sql_);
   const char* resto = nullptr;
-  if (sqlite3_prepare_v3(conexao.Bruto(), sql_.c_str(), static_cast<int>(sql_.size()),
+  if (comando_ == nullptr &&
+      sqlite3_prepare_v3(conexao.Bruto(), sql_.c_str(), static_cast<int>(sql_.size()),
                          SQLITE_PREPARE_PERSISTENT, &comando_, &resto) != SQLITE_OK) {
     throw ErroBanco(conexao.Mensagem(sql_));
   }
@@ -185,11 +226,17 @@ ComandoSql::ComandoSql(ConexaoSqlite& conexao, std::string_view sql)
 }
 
 ComandoSql::~ComandoSql() {
-  sqlite3_finalize(comando_);
+  if (comando_ == nullptr) return;
+  if (const auto guardados = guardados_.lock()) {
+    guardados->Devolver(sql_, comando_);
+  } else {
+    sqlite3_finalize(comando_);
+  }
 }
 
 ComandoSql::ComandoSql(ComandoSql&& outro) noexcept
     : conexao_(outro.conexao_),
+      guardados_(std::move(outro.guardados_)),
       sql_(std::move(outro.sql_)),
       comando_(outro.comando_),
       nomes_(std::move(outro.nomes_)),

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -59,9 +60,17 @@ class ConexaoSqlite {
   std::string Mensagem(std::string_view sql) const;
   sqlite3* Bruto() const { return banco_; }
 
+  // Statements already prepared on this connection, kept by their text after use (reset, no
+  // values bound) so that the next ComandoSql with the same text skips the preparation: the
+  // print cycles run the same few queries for every ticket. The connection finalizes them
+  // when it closes.
+  class Preparados;
+  const std::shared_ptr<Preparados>& Guardados() const { return guardados_; }
+
  private:
   std::filesystem::path arquivo_;
   sqlite3* banco_ = nullptr;
+  std::shared_ptr<Preparados> guardados_;
 };
 
 // One prepared statement, reusable: bind, run, bind again. Parameters are named with a
@@ -103,6 +112,8 @@ class ComandoSql {
   [[noreturn]] void Falhar() const;
 
   ConexaoSqlite* conexao_;
+  // Where the statement goes back after use; gone when the connection closed first.
+  std::weak_ptr<ConexaoSqlite::Preparados> guardados_;
   std::string sql_;
   sqlite3_stmt* comando_ = nullptr;
   std::vector<std::string> nomes_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 
 #include "platform/date_time_text.h"
 #include "store/sqlite.h"
@@ -287,6 +288,45 @@ TEST_F(BancoLocalTest, DoubleQuotedTextLiteralsWorkAndDateTimesAreStoredAsText) 
   EXPECT_EQ(linha.Texto("DATA").substr(0, 19), "2024-03-05 14:07:09");
   EXPECT_EQ(linha.Texto("DIA"), "05/03/2024 14:07:09");
   EXPECT_EQ(linha.Texto("TIPO"), "A");
+}
+
+// The connection keeps statements it prepared for the next one with the same text: that one
+// must start with nothing bound, from its first row, and holding no lock on the file.
+TEST_F(BancoLocalTest, AStatementPreparedAgainStartsAfreshWhateverTheLastOneLeft) {
+  for (std::int64_t codigo : {1, 2, 3}) {
+    ComandoSql insere = banco_.Preparar("INSERT INTO COMANDA (CODIGOCOMANDA) VALUES (:C)");
+    insere.Vincular("C", Valor(codigo));
+    insere.Executar();
+  }
+  const char* kConsulta =
+      "select CODIGOCOMANDA from COMANDA where CODIGOCOMANDA >= :MINIMO order by 1";
+  {
+    ComandoSql consulta = banco_.Preparar(kConsulta);
+    consulta.Vincular("MINIMO", Valor(std::int64_t{2}));
+    EXPECT_EQ(ComoInteiro(consulta.PrimeiroValor()), 2);  // left after its first row
+  }
+  ConexaoSqlite outra(dir_.Raiz().ArquivoBanco(), ConexaoSqlite::Modo::AbrirExistente,
+                      kEsperaCurta);
+  EXPECT_NO_THROW(outra.Executar("DELETE FROM COMANDA WHERE CODIGOCOMANDA = 2"));
+
+  EXPECT_THROW(banco_.Preparar(kConsulta).Abrir(), ErroBanco);  // :MINIMO unbound again
+  // Two alive at once with the same text are two statements.
+  ComandoSql todas = banco_.Preparar(kConsulta);
+  todas.Vincular("MINIMO", Valor(std::int64_t{1}));
+  ComandoSql ultima = banco_.Preparar(kConsulta);
+  ultima.Vincular("MINIMO", Valor(std::int64_t{3}));
+  RecordSet linhas = todas.Abrir();
+  ASSERT_EQ(linhas.Quantidade(), 2u);
+  EXPECT_EQ(linhas.Inteiro64("CODIGOCOMANDA"), 1);
+  EXPECT_EQ(ultima.Abrir().Quantidade(), 1u);
+
+  // A statement that outlives its connection is finalized, not kept.
+  std::optional<ComandoSql> sobra;
+  {
+    ConexaoSqlite curta(dir_.Raiz().ArquivoBanco(), ConexaoSqlite::Modo::AbrirExistente);
+    sobra.emplace(curta, kConsulta);
+  }
+  sobra.reset();
 }
 
 TEST_F(BancoLocalTest, ExecutarLogsAFailureRollsBackAndNeverThrows) {
