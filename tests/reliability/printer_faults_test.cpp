@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/road_fixture.h"
+#include "cenario_cozinha_bar.h"
 #include "harness/private_cupsd.h"
 #include "loja_fixture.h"
 
@@ -12,25 +13,6 @@ using testing::ImpressoraVirtual;
 
 constexpr const char* kStatusIlegivel =
     "Erro na leitura da Impressora/Porta de comunicação. Verifique!";
-
-// One comanda for the kitchen and one accepted order for the bar, with its receipt on the
-// receipt printer: a fault on one printer must leave the others' work alone.
-api::JsonValue CenarioDasTresImpressoras(const Estrada& e) {
-  api::JsonValue cenario = testing::CenarioBasico();
-  cenario.Definir("comandas", *api::LerJson(R"([{"CodigoComanda": 1, "Numero": 7,
-    "ListaComandaProduto": [{"CodigoComandaProduto": 11, "Nome": "Pizza", "Quantidade": 1,
-      "Grupo": )" + api::EscreverJson(testing::Grupo(1, "Cozinha", e.cozinha.PortaTcp(), "Epson")) +
-                                            "}]}]"));
-  cenario.Definir(
-      "pedidos",
-      *api::LerJson(R"([{"Situacao": "ACEITO", "CodigoPedido": 500,
-    "RetirarLocal": true, "ValorTotal": 12, "Pessoa": {"Nome": "Bruno"},
-    "ListaProduto": [{"CodigoPedidoProduto": 501, "Quantidade": 1, "Total": 12,
-      "Produto": {"Nome": "Guaraná", "Grupo": )" +
-                    api::EscreverJson(testing::Grupo(2, "Bar", e.bar.PortaTcp(), "Bematech")) +
-                    "}}]}]"));
-  return cenario;
-}
 
 // The printed mark of a row of COMANDAPRODUTO, PEDIDOPRODUTO or PEDIDO.
 int Marca(Estrada& e, const std::string& tabela, const std::string& coluna, int codigo) {
@@ -63,7 +45,7 @@ class ImpressoraComDefeito : public ::testing::TestWithParam<FalhaDeImpressora> 
 // these are the rest, and every fault of the receipt printer.
 TEST_P(ImpressoraComDefeito, AlertsLogsMarksNothingKeepsPollingAndPrintsOnceWhenFixed) {
   const FalhaDeImpressora& f = GetParam();
-  Estrada e(CenarioDasTresImpressoras);
+  Estrada e(testing::CenarioCozinhaEBar);
   e.Configurar(e.Configuracao(false, 1));
   ImpressoraVirtual& defeituosa = f.papel == Papel::Cozinha ? e.cozinha : e.recibos;
   ASSERT_EQ(defeituosa.Comando(std::string("estado ") + f.comando).rfind("ok", 0), 0u);

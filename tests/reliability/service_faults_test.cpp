@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "app/road_fixture.h"
+#include "cenario_cozinha_bar.h"
 #include "loja_fixture.h"
 #include "platform/clock.h"
 
@@ -13,25 +14,6 @@ using testing::Estrada;
 
 constexpr const char* kConselho =
     "Atenção!\r\nPor favor verifique sua internet, esta apresentando problema conexão.\r\n";
-
-// A comanda for the kitchen and an accepted order for the bar: a fault on one list must
-// leave the other half of the tick alone.
-api::JsonValue CenarioDasDuasListas(const Estrada& e) {
-  api::JsonValue cenario = testing::CenarioBasico();
-  cenario.Definir("comandas", *api::LerJson(R"([{"CodigoComanda": 1, "Numero": 7,
-    "ListaComandaProduto": [{"CodigoComandaProduto": 11, "Nome": "Pizza", "Quantidade": 1,
-      "Grupo": )" + api::EscreverJson(testing::Grupo(1, "Cozinha", e.cozinha.PortaTcp(), "Epson")) +
-                                            "}]}]"));
-  cenario.Definir(
-      "pedidos",
-      *api::LerJson(R"([{"Situacao": "ACEITO", "CodigoPedido": 500,
-    "RetirarLocal": true, "ValorTotal": 12, "Pessoa": {"Nome": "Bruno"},
-    "ListaProduto": [{"CodigoPedidoProduto": 501, "Quantidade": 1, "Total": 12,
-      "Produto": {"Nome": "Guaraná", "Grupo": )" +
-                    api::EscreverJson(testing::Grupo(2, "Bar", e.bar.PortaTcp(), "Bematech")) +
-                    "}}]}]"));
-  return cenario;
-}
 
 bool TemLinha(const std::vector<std::string>& linhas, const std::string& trecho) {
   return std::any_of(linhas.begin(), linhas.end(),
@@ -71,7 +53,7 @@ class RespostaComFalha : public ::testing::TestWithParam<FalhaDeResposta> {};
 // Error status, malformed JSON and refused login on the comanda list are in the road test.
 TEST_P(RespostaComFalha, ReportedPrintsNothingOfThatListKeepsPollingAndRecovers) {
   const FalhaDeResposta& f = GetParam();
-  Estrada e(CenarioDasDuasListas);
+  Estrada e(testing::CenarioCozinhaEBar);
   e.Configurar(e.Configuracao());
   simulador::Falha falha;
   falha.caminho = f.caminho;
@@ -160,7 +142,7 @@ class EnderecoComFalha : public ::testing::TestWithParam<FalhaDeEndereco> {};
 // first, pointed at the service, prints what waited.
 TEST_P(EnderecoComFalha, BothListsReportItNothingPrintsPollingGoesOnAndTheServicePrintsAll) {
   const FalhaDeEndereco& f = GetParam();
-  Estrada e(CenarioDasDuasListas);
+  Estrada e(testing::CenarioCozinhaEBar);
   e.Configurar(e.Configuracao());
   std::ofstream(Implantacao::Caminho(e.raiz)) << R"({"tempoConexaoMs": 3000})";
   // The real clock, under which the stored communication code is still valid: the lists are
@@ -225,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A refused report of printed lines is only logged: the lines stay marked, and nothing is
 // printed twice for it.
 TEST(ConfirmacaoRecusada, IsLoggedAndTheTicketIsNotPrintedAgain) {
-  Estrada e(CenarioDasDuasListas);
+  Estrada e(testing::CenarioCozinhaEBar);
   e.Configurar(e.Configuracao());
   simulador::Falha falha;
   falha.caminho = "comanda/integrar";
