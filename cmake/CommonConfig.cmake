@@ -18,6 +18,13 @@ else()
     -Wimplicit-fallthrough -fstack-protector-strong)
   if(KELMORA_WERROR)
     target_compile_options(kelmora_common INTERFACE -Werror)
+    # GCC 12 reports -Wrestrict inside libstdc++ where an optimised build (Release) inlines a
+    # std::string concatenation (operator+), although no overlap can happen there: GCC bugs
+    # 105329 and 105651. The warning still shows; it only does not fail the build.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+       AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(kelmora_common INTERFACE -Wno-error=restrict)
+    endif()
   endif()
   target_compile_definitions(kelmora_common INTERFACE _GLIBCXX_ASSERTIONS
     $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
