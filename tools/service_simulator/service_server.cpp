@@ -1,8 +1,17 @@
 #include "service_server.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <httplib.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <map>
 #include <stdexcept>
 
 #include "api/json_readers.h"
@@ -38,7 +47,136 @@ void Responder(httplib::Response& res, int status, const JsonValue& corpo) {
   res.set_content(EscreverJson(corpo), kJson);
 }
 
+// The numeric address and port of one end of a socket (getsockname or getpeername), written as
+// httplib writes them into a request; false when `fd` is not a connected IP socket.
+bool Endereco(int (*extremo)(int, sockaddr*, socklen_t*), int fd, std::string& ip, int& porta) {
+  sockaddr_storage endereco{};
+  socklen_t tamanho = sizeof(endereco);
+  if (extremo(fd, reinterpret_cast<sockaddr*>(&endereco), &tamanho) != 0) return false;
+  if (endereco.ss_family == AF_INET) {
+    porta = ntohs(reinterpret_cast<const sockaddr_in*>(&endereco)->sin_port);
+  } else if (endereco.ss_family == AF_INET6) {
+    porta = ntohs(reinterpret_cast<const sockaddr_in6*>(&endereco)->sin6_port);
+  } else {
+    return false;
+  }
+  char texto[NI_MAXHOST] = {};
+  if (getnameinfo(reinterpret_cast<const sockaddr*>(&endereco), tamanho, texto, sizeof(texto),
+                  nullptr, 0, NI_NUMERICHOST) != 0) {
+    return false;
+  }
+  ip = texto;
+  return true;
+}
+
+// A duplicate of this process's descriptor for the connection `req` came on, or -1. Called
+// while that request is being served, so the library holds the descriptor open meanwhile: the
+// one whose two ends match is still that connection when it is duplicated.
+int DuplicarDescritor(const httplib::Request& req) {
+  DIR* pasta = opendir("/proc/self/fd");
+  if (pasta == nullptr) return -1;
+  int duplicado = -1;
+  while (const dirent* entrada = readdir(pasta)) {
+    if (entrada->d_name[0] < '0' || entrada->d_name[0] > '9') continue;
+    const int fd = std::atoi(entrada->d_name);
+    std::string ip;
+    int porta = -1;
+    if (!Endereco(getsockname, fd, ip, porta) || porta != req.local_port || ip != req.local_addr) {
+      continue;
+    }
+    if (!Endereco(getpeername, fd, ip, porta) || porta != req.remote_port ||
+        ip != req.remote_addr) {
+      continue;
+    }
+    duplicado = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    break;
+  }
+  closedir(pasta);
+  return duplicado;
+}
+
+// True once the library has shut the connection down both ways (it does so before closing it).
+bool Encerrada(int fd) {
+  pollfd estado{fd, 0, 0};
+  return poll(&estado, 1, 0) == 1 && (estado.revents & POLLHUP) != 0;
+}
+
 }  // namespace
+
+// The connections the server is keeping open, for a prompt stop.
+//
+// httplib's stop() closes the listening socket, but each worker waiting on an idle keep-alive
+// connection only notices after its keep-alive timeout (five seconds): the wait looks at that
+// connection alone. The clients of this program (libcurl's pool above all) keep their idle
+// connections open, so every stop took those five seconds. Shortening the timeout would also
+// close connections between a client's polls, which the service's web server does not do.
+//
+// The library hands no accepted socket to the program (its task queue gets opaque tasks, its
+// socket options callback sees only the listening socket), but each request carries its
+// connection's two addresses. So the first request on a connection finds the descriptor with
+// those ends and keeps a duplicate of it; Parar() shuts down the reading side of each idle one.
+// The worker's wait then sees the end of the stream and the connection closes at once. A
+// connection in the middle of an answer is left alone: the library would not write to a socket
+// that reads as ended, and once the answer is out the worker sees the server stopped and closes
+// it. (A request that arrives on an idle connection just as the server stops goes unanswered, as
+// if the server had gone a moment earlier; a connection that has carried no request yet is not
+// known here and still waits out the timeout, but clients send a request as soon as they
+// connect.) A duplicate, unlike the number the library uses, cannot come to name another file
+// before it is closed here.
+class SimuladorServico::Conexoes {
+ public:
+  ~Conexoes() { Fechar(); }
+
+  // Before a request is routed: keeps its connection, and lets go of those that have ended.
+  void Atendendo(const httplib::Request& req) {
+    std::lock_guard trava(mutex_);
+    for (auto it = abertas_.begin(); it != abertas_.end();) {
+      if (Encerrada(it->second.fd)) {
+        close(it->second.fd);
+        it = abertas_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    const auto chave = std::make_pair(req.remote_addr, req.remote_port);
+    if (auto it = abertas_.find(chave); it != abertas_.end()) {
+      it->second.atendendo = true;
+    } else if (const int fd = DuplicarDescritor(req); fd >= 0) {
+      abertas_.emplace(chave, Conexao{fd, true});
+    }
+  }
+
+  // Once the answer has been written (the library's logger is called then).
+  void Atendida(const httplib::Request& req) {
+    std::lock_guard trava(mutex_);
+    const auto it = abertas_.find(std::make_pair(req.remote_addr, req.remote_port));
+    if (it != abertas_.end()) it->second.atendendo = false;
+  }
+
+  // After the server has stopped accepting: ends the keep-alive wait of every idle connection.
+  void EncerrarOciosas() {
+    std::lock_guard trava(mutex_);
+    for (const auto& [chave, conexao] : abertas_) {
+      if (!conexao.atendendo) shutdown(conexao.fd, SHUT_RD);
+    }
+  }
+
+  // Once the workers are gone.
+  void Fechar() {
+    std::lock_guard trava(mutex_);
+    for (const auto& [chave, conexao] : abertas_)
+      close(conexao.fd);
+    abertas_.clear();
+  }
+
+ private:
+  struct Conexao {
+    int fd;          // our duplicate
+    bool atendendo;  // between reading a request and writing its answer
+  };
+  std::mutex mutex_;
+  std::map<std::pair<std::string, int>, Conexao> abertas_;  // by client address and port
+};
 
 std::string RequisicaoRegistrada::Cabecalho(const std::string& nome) const {
   for (const auto& [n, v] : cabecalhos) {
@@ -63,7 +201,7 @@ Falha FalhaDoJson(const JsonValue& objeto) {
 }
 
 SimuladorServico::SimuladorServico(const JsonValue& cenario, Opcoes opcoes)
-    : estado_(cenario), opcoes_(std::move(opcoes)) {}
+    : estado_(cenario), opcoes_(std::move(opcoes)), conexoes_(std::make_unique<Conexoes>()) {}
 
 SimuladorServico::~SimuladorServico() {
   Parar();
@@ -91,6 +229,12 @@ void SimuladorServico::Iniciar() {
   // Like the web servers a service runs behind, a connection serves many requests (the
   // library's default closes it after five).
   servidor_->set_keep_alive_max_count(1000);
+  servidor_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
+    conexoes_->Atendendo(req);
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+  servidor_->set_logger(
+      [this](const httplib::Request& req, const httplib::Response&) { conexoes_->Atendida(req); });
   Rotas();
   if (opcoes_.porta == 0) {
     porta_ = servidor_->bind_to_any_port(opcoes_.host);
@@ -109,8 +253,12 @@ void SimuladorServico::Iniciar() {
 }
 
 void SimuladorServico::Parar() {
+  // stop() first: the worker of a connection in the middle of an answer looks at the server's
+  // socket once the answer is out, and closes the connection.
   if (servidor_) servidor_->stop();
+  conexoes_->EncerrarOciosas();
   if (thread_.joinable()) thread_.join();
+  conexoes_->Fechar();
 }
 
 std::vector<RequisicaoRegistrada> SimuladorServico::Requisicoes() const {

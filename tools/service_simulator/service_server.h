@@ -70,7 +70,7 @@ class SimuladorServico {
   void LimparFalhas();
 
  private:
-  struct Atendimento;
+  class Conexoes;
   void Rotas();
   std::optional<Falha> FalhaPara(const std::string& metodo, const std::string& caminho);
   RespostaDoServico Api(const std::string& metodo, const std::string& caminho,
@@ -79,6 +79,7 @@ class SimuladorServico {
   EstadoDoServico estado_;
   Opcoes opcoes_;
   std::unique_ptr<httplib::Server> servidor_;
+  std::unique_ptr<Conexoes> conexoes_;
   std::thread thread_;
   int porta_ = 0;
   mutable std::mutex mutex_;
