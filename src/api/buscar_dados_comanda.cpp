@@ -1,7 +1,6 @@
-#include "api/comanda_download.h"
+#include "api/buscar_dados_comanda.h"
 
-#include "api/json_lists.h"
-#include "api/json_readers.h"
+#include "api/buscar_listas.h"
 
 namespace kelmora::api {
 
@@ -29,11 +28,12 @@ void LerItem(const JsonValue& item, int codigoComanda, int numero, store::Record
   produtos.DefinirTexto("Modelo", CapturarValorJson(impressora, "Modelo"));
 }
 
-void LerAdicional(const JsonValue& sub, int codigoComanda, int numero, int codigoItem,
+// The item's row gives the add-on its comanda, number and item.
+void LerAdicional(const JsonValue& sub, const store::RecordSet& item,
                   store::RecordSet& subProdutos) {
-  subProdutos.DefinirInteiro("CodigoComanda", codigoComanda);
-  subProdutos.DefinirInteiro("Numero", numero);
-  subProdutos.DefinirInteiro("CodigoComandaProduto", codigoItem);
+  subProdutos.DefinirInteiro("CodigoComanda", item.Inteiro("CodigoComanda"));
+  subProdutos.DefinirInteiro("Numero", item.Inteiro("Numero"));
+  subProdutos.DefinirInteiro("CodigoComandaProduto", item.Inteiro("CodigoComandaProduto"));
   subProdutos.DefinirInteiro("CodigoComandaSubProduto",
                              CapturarValorJsonI(sub, "CodigoComandaProduto"));
   subProdutos.DefinirReal("Quantidade", CapturarValorJsonR(sub, "Quantidade"));
@@ -64,79 +64,41 @@ void LerComanda(const JsonValue& comanda, store::RecordSet& rmdComanda) {
 void BuscaDadosComandaProduto(const ContextoDoServico& ctx, const JsonValue& comanda,
                               int codigoComanda, int numero, store::RecordSet& produtos,
                               store::RecordSet& subProdutos) {
-  constexpr const char* kPasso = "BuscaDadosComandaProduto";
-  ctx.Log(kPasso, "ListaComandaProdutos Inicio");
-  ctx.Log(kPasso, EscreverJsonParaLog(comanda));
-  try {
-    for (const JsonValue& valor : ListaObrigatoria(comanda, "ListaComandaProduto").Itens()) {
-      const JsonValue& item = ObjetoObrigatorio(valor, "ListaComandaProduto");
-      produtos.Anexar();
-      LerItem(item, codigoComanda, numero, produtos);
-      if (MembroPresente(item, "ListaSubProduto")) {
-        const int codigoItem = produtos.Inteiro("CodigoComandaProduto");
-        for (const JsonValue& sub : ListaObrigatoria(item, "ListaSubProduto").Itens()) {
-          subProdutos.Anexar();
-          LerAdicional(ObjetoObrigatorio(sub, "ListaSubProduto"), codigoComanda, numero, codigoItem,
-                       subProdutos);
-        }
-        subProdutos.Gravar();
-      }
-      produtos.Gravar();
-    }
-    ctx.Log(kPasso, "ListaComandaProdutos Fim");
-  } catch (const std::exception& e) {
-    ctx.Log(kPasso, std::string("ListaComandaProdutos Except : ") + e.what());
-  }
+  LerItens(
+      ctx, {"BuscaDadosComandaProduto", "ListaComandaProdutos", "ListaComandaProduto"}, comanda,
+      produtos, subProdutos,
+      [&](const JsonValue& item, store::RecordSet& rs) {
+        LerItem(item, codigoComanda, numero, rs);
+      },
+      LerAdicional);
 }
 
 bool BuscarDadosComanda(const ContextoDoServico& ctx, store::RecordSets& sets,
                         EtapasDoCiclo& etapas) {
-  constexpr const char* kPasso = "BuscarDadosComanda";
-  if (!ctx.internet.TemConexaoInternet()) {
-    ctx.LinhaDeTela("BuscarDadosComanda - Sem conexao de internet");
-    ctx.Log(kPasso, "Sem conexao de internet");
-    ctx.console.MostrarAlerta(kAlertaDeConexao, TextoSemConexao());
-    return true;
-  }
-  try {
-    ctx.console.AtualizarStatus("Buscando Comandas...");
-    ctx.Log(kPasso, "Iniciando busca de comandas...");
-    const std::unique_ptr<TKelmoraRequest> cliente = ctx.NovoCliente();
-    ctx.LinhaDeTela(kPasso);
-    ctx.Log(kPasso, "Inicio");
-
-    const std::optional<JsonValue> resposta = cliente->listarDados("comanda/listar/integracao", 0);
-    if (!resposta) throw ErroJson("Sem resposta do serviço para comanda/listar/integracao");
-    const JsonValue* lista = resposta->Membro("ListaComandas");
-    if (lista == nullptr) {
-      const std::string mensagem = LerTextoEstrito(*resposta, "message");
-      ctx.LinhaDeTela("BuscarDadosComanda - ERRO : " + mensagem);
-      ctx.Log(kPasso, "Retorno : " + mensagem);
-      ctx.console.MostrarAlerta(kAlertaDeConexao, TextoDeErroDeConexao(mensagem));
-      return true;
-    }
-    if (!lista->ELista()) throw ErroJson("'ListaComandas' is not TJSONArray");
-
-    sets.RMDComanda.Esvaziar();
-    sets.RMDComandaProduto.Esvaziar();
-    sets.RMDComandaSubProdutos.Esvaziar();
-    if (!lista->Itens().empty()) ctx.console.AtualizarStatus("Processando Comandas...");
-    for (const JsonValue& valor : lista->Itens()) {
-      const JsonValue& comanda = ObjetoObrigatorio(valor, "ListaComandas");
-      LerComanda(comanda, sets.RMDComanda);
-      BuscaDadosComandaProduto(ctx, comanda, sets.RMDComanda.Inteiro("CodigoComanda"),
-                               sets.RMDComanda.Inteiro("Numero"), sets.RMDComandaProduto,
-                               sets.RMDComandaSubProdutos);
-    }
-    ctx.Log(kPasso, "Termino busca de comandas");
-    if (!sets.RMDComanda.Vazio()) etapas.GravarBancoLocal();
-    etapas.BuscarDadosImpressao();
-    etapas.RegistraImpressoProdutoSemGrupo();
-    return true;
-  } catch (const std::exception& e) {
-    ctx.Log(kPasso, std::string("Except : ") + e.what());
-    return false;
-  }
+  static const TipoDeDownload kComandas{
+      .passo = "BuscarDadosComanda",
+      .logSemInternet = "Sem conexao de internet",
+      .statusBuscando = "Buscando Comandas...",
+      .logIniciando = "Iniciando busca de comandas...",
+      .statusProcessando = "Processando Comandas...",
+      .logTermino = "Termino busca de comandas",
+      .registrarRetorno = false,
+      .terminoAntesDaGravacao = true,
+      .membroLista = "ListaComandas",
+      .conjuntos = {&store::RecordSets::RMDComanda, &store::RecordSets::RMDComandaProduto,
+                    &store::RecordSets::RMDComandaSubProdutos},
+      .gravar = &EtapasDoCiclo::GravarBancoLocal,
+      .imprimir = &EtapasDoCiclo::BuscarDadosImpressao,
+      .registrarSemImpressora = &EtapasDoCiclo::RegistraImpressoProdutoSemGrupo,
+  };
+  return BuscarListas(
+      ctx, kComandas, {"comanda/listar/integracao"}, sets, etapas,
+      [](const ContextoDoServico& c, const JsonValue& comanda, store::RecordSets& s) {
+        LerComanda(comanda, s.RMDComanda);
+        BuscaDadosComandaProduto(c, comanda, s.RMDComanda.Inteiro("CodigoComanda"),
+                                 s.RMDComanda.Inteiro("Numero"), s.RMDComandaProduto,
+                                 s.RMDComandaSubProdutos);
+      });
 }
 
 }  // namespace kelmora::api

@@ -1,7 +1,6 @@
-#include "api/order_download.h"
+#include "api/buscar_dados_pedidos.h"
 
-#include "api/json_lists.h"
-#include "api/json_readers.h"
+#include "api/buscar_listas.h"
 
 namespace kelmora::api {
 
@@ -108,88 +107,47 @@ void LerPedido(const JsonValue& pedido, store::RecordSet& rs) {
 void BuscaDadosPedidosProduto(const ContextoDoServico& ctx, const JsonValue& pedido,
                               int codigoPedido, store::RecordSet& produtos,
                               store::RecordSet& subProdutos) {
-  constexpr const char* kPasso = "BuscaDadosPedidosProduto";
-  ctx.Log(kPasso, "ListaPedidosProdutos Inicio");
-  ctx.Log(kPasso, EscreverJsonParaLog(pedido));
-  for (const JsonValue& valor : ListaObrigatoria(pedido, "ListaProduto").Itens()) {
-    const JsonValue& item = ObjetoObrigatorio(valor, "ListaProduto");
-    produtos.Anexar();
-    LerItem(item, codigoPedido, produtos);
-    if (MembroPresente(item, "ListaSubProduto")) {
-      for (const JsonValue& sub : ListaObrigatoria(item, "ListaSubProduto").Itens()) {
-        subProdutos.Anexar();
-        LerAdicional(ObjetoObrigatorio(sub, "ListaSubProduto"), codigoPedido, subProdutos);
-      }
-      subProdutos.Gravar();
-    }
-    produtos.Gravar();
-  }
-  // The same closing line as the comanda items: support scripts look for it.
-  ctx.Log("BuscaDadosComandaProduto", "ListaComandaProdutos Fim");
+  // One order whose items cannot be read must not keep every later order from printing for as
+  // long as the service lists it: it is logged and the next order is read.
+  LerItens(
+      ctx, {"BuscaDadosPedidosProduto", "ListaPedidosProdutos", "ListaProduto"}, pedido, produtos,
+      subProdutos,
+      [&](const JsonValue& item, store::RecordSet& rs) { LerItem(item, codigoPedido, rs); },
+      [&](const JsonValue& sub, const store::RecordSet&, store::RecordSet& rs) {
+        LerAdicional(sub, codigoPedido, rs);
+      });
 }
 
 bool BuscarDadosPedidos(const ContextoDoServico& ctx, store::RecordSets& sets,
                         EtapasDoCiclo& etapas, bool somenteAceitos) {
-  constexpr const char* kPasso = "BuscarDadosPedidos";
-  if (!ctx.internet.TemConexaoInternet()) {
-    ctx.LinhaDeTela("BuscarDadosPedidos - Sem conexao de internet");
-    ctx.Log(kPasso, "Sem conexao com internet");
-    ctx.console.MostrarAlerta(kAlertaDeConexao, TextoSemConexao());
-    return true;
-  }
-  try {
-    ctx.console.AtualizarStatus("Buscando Pedidos...");
-    ctx.Log(kPasso, "Iniciando busca de pedidos...");
-    const std::unique_ptr<TKelmoraRequest> cliente = ctx.NovoCliente();
-    ctx.LinhaDeTela(kPasso);
-    ctx.Log(kPasso, "Inicio");
-
-    std::vector<const char*> passagens;
-    if (!somenteAceitos) passagens.push_back("pedido/integracao/AGUARDANDO");
-    passagens.push_back("pedido/integracao/ACEITO");
-    sets.RMDPedidos.Esvaziar();
-    sets.RMDPedidosProdutos.Esvaziar();
-    sets.RMDPedidosSubProdutos.Esvaziar();
-
-    for (const char* caminho : passagens) {
-      const std::optional<JsonValue> resposta = cliente->listarDados(caminho, 0);
-      if (!resposta) throw ErroJson(std::string("Sem resposta do serviço para ") + caminho);
-      ctx.Log(kPasso, "RetornoJson : " + std::string(caminho) + EscreverJsonParaLog(*resposta));
-      const JsonValue* lista = resposta->Membro("ListaPedidos");
-      if (lista == nullptr) {
-        const std::string mensagem = LerTextoEstrito(*resposta, "message");
-        ctx.LinhaDeTela("BuscarDadosPedidos - ERRO : " + mensagem);
-        ctx.Log(kPasso, "Retorno : " + mensagem);
-        ctx.console.MostrarAlerta(kAlertaDeConexao, TextoDeErroDeConexao(mensagem));
-        continue;
-      }
-      if (!lista->ELista()) throw ErroJson("'ListaPedidos' is not TJSONArray");
-      if (!lista->Itens().empty()) ctx.console.AtualizarStatus("Processando Pedidos...");
-      for (const JsonValue& valor : lista->Itens()) {
-        const JsonValue& pedido = ObjetoObrigatorio(valor, "ListaPedidos");
-        sets.RMDPedidos.Anexar();
-        LerPedido(pedido, sets.RMDPedidos);
-        // One order whose items cannot be read must not keep every later order from
-        // printing for as long as the service lists it.
-        try {
-          BuscaDadosPedidosProduto(ctx, pedido, sets.RMDPedidos.Inteiro("CodigoPedido"),
-                                   sets.RMDPedidosProdutos, sets.RMDPedidosSubProdutos);
-        } catch (const std::exception& e) {
-          ctx.Log("BuscaDadosPedidosProduto",
-                  std::string("ListaPedidosProdutos Except : ") + e.what());
-        }
-        sets.RMDPedidos.Gravar();
-      }
-      if (!sets.RMDPedidos.Vazio()) etapas.GravarPedidosBancoLocal();
-      etapas.BuscarDadosPedidosImpressao();
-      etapas.RegistraImpressoPedidoProdutoSemGrupo();
-    }
-    ctx.Log(kPasso, "Termino busca de Pedidos");
-    return true;
-  } catch (const std::exception& e) {
-    ctx.Log(kPasso, std::string("Except : ") + e.what());
-    return false;
-  }
+  static const TipoDeDownload kPedidos{
+      .passo = "BuscarDadosPedidos",
+      .logSemInternet = "Sem conexao com internet",
+      .statusBuscando = "Buscando Pedidos...",
+      .logIniciando = "Iniciando busca de pedidos...",
+      .statusProcessando = "Processando Pedidos...",
+      .logTermino = "Termino busca de Pedidos",
+      .registrarRetorno = true,
+      .terminoAntesDaGravacao = false,
+      .membroLista = "ListaPedidos",
+      .conjuntos = {&store::RecordSets::RMDPedidos, &store::RecordSets::RMDPedidosProdutos,
+                    &store::RecordSets::RMDPedidosSubProdutos},
+      .gravar = &EtapasDoCiclo::GravarPedidosBancoLocal,
+      .imprimir = &EtapasDoCiclo::BuscarDadosPedidosImpressao,
+      .registrarSemImpressora = &EtapasDoCiclo::RegistraImpressoPedidoProdutoSemGrupo,
+  };
+  std::vector<const char*> caminhos;
+  if (!somenteAceitos) caminhos.push_back("pedido/integracao/AGUARDANDO");
+  caminhos.push_back("pedido/integracao/ACEITO");
+  return BuscarListas(
+      ctx, kPedidos, caminhos, sets, etapas,
+      [](const ContextoDoServico& c, const JsonValue& pedido, store::RecordSets& s) {
+        s.RMDPedidos.Anexar();
+        LerPedido(pedido, s.RMDPedidos);
+        BuscaDadosPedidosProduto(c, pedido, s.RMDPedidos.Inteiro("CodigoPedido"),
+                                 s.RMDPedidosProdutos, s.RMDPedidosSubProdutos);
+        s.RMDPedidos.Gravar();
+      });
 }
 
 }  // namespace kelmora::api

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "api/json_value.h"
+#include "api/transporte_http.h"
 #include "platform/code_pages.h"
 
 // One HTTP request at a time to the service's REST API, answers handed back as JSON. Bound to
@@ -23,13 +24,8 @@ struct HttpConfiguracao {
   long tempoConexaoMs = 10000;
   long tempoTotalMs = 60000;
   std::size_t maiorResposta = 64u << 20;
-};
-
-// A request that did not get an answer (connection refused, time-out, TLS failure), or a
-// missing client; for POST, PUT, DELETE and PATCH also an error status of PATCH.
-class ErroHttp : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
+  // Where the requests go; null is the system's transport.
+  TransporteHttp* transporte = nullptr;
 };
 
 // One request header.
@@ -72,16 +68,13 @@ class THttpRequest {
   const std::string& jSonRetorno() const { return jSonRetorno_; }
 
  private:
-  struct Resposta;
-  struct Cliente;
-  Resposta Enviar(const char* verbo, std::string_view path, bool comCorpo);
-  std::string Decodificar(const Resposta& resposta) const;
+  RespostaHttp Enviar(const char* verbo, std::string_view path, bool comCorpo);
+  std::string Decodificar(const RespostaHttp& resposta) const;
   std::optional<JsonValue> LerObjetoDaResposta(const std::string& texto) const;
 
   std::string baseUrl_;
   HttpConfiguracao configuracao_;
   const platform::CodePageConverter& paginas_;
-  std::unique_ptr<Cliente> cliente_;
   std::vector<std::string> headers_;
   std::string stringJson_;
   std::string jSonRetorno_;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "api/service_context.h"
-#include "dispatch/configuracao.h"
 #include "printing/ticket_form.h"
 #include "store/banco_local.h"
+#include "store/configuracao.h"
 #include "store/record_sets.h"
 
 // What the print dispatch works with: the main connection and the working record sets (owned
@@ -15,7 +15,7 @@ struct ContextoDeImpressao {
   store::BancoLocal& banco;
   store::RecordSets& sets;
   const api::ContextoDoServico& servico;
-  const Configuracao& configuracao;
+  const store::Configuracao& configuracao;
   printing::AmbienteDoFormulario formulario;
 
   void Log(std::string_view passo, std::string_view mensagem) const {

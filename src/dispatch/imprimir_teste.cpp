@@ -1,5 +1,6 @@
-#include "dispatch/teste_impressora.h"
+#include "dispatch/imprimir_teste.h"
 
+#include "dispatch/imprimir_recibo_pedido.h"
 #include "platform/text_file.h"
 
 namespace kelmora::dispatch {

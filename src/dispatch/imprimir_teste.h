@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "dispatch/contexto_impressao.h"
+#include "dispatch/contexto_de_impressao.h"
 
 // The printer test: a plain page of "TESTE DE IMPRESSAO" lines printed through the same print
 // job as the tickets, on the receipt printer or on a product group's printer, so a page that

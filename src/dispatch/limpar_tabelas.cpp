@@ -1,4 +1,4 @@
-#include "dispatch/limpeza.h"
+#include "dispatch/limpar_tabelas.h"
 
 namespace kelmora::dispatch {
 

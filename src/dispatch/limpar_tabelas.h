@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dispatch/contexto_impressao.h"
+#include "dispatch/contexto_de_impressao.h"
 
 // "Limpar Tabelas": empties the stored comandas and orders in one transaction, so a store
 // that grew stale or holds a mistaken download starts afresh. The settings, the stored login

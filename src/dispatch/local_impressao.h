@@ -2,11 +2,12 @@
 
 #include <string_view>
 
-#include "dispatch/contexto_impressao.h"
+#include "dispatch/contexto_de_impressao.h"
 
-// The doors to the printers: every kitchen ticket goes through LocalImpressao, every delivery
-// receipt through ImprimirReciboPedido. Both make one ticket form for the one print, raise the
-// print alert when it did not go out and the printer gave a reason, and log the outcome.
+// The door to the kitchen printers: every kitchen ticket, of the print cycles and of the
+// reprints, goes through LocalImpressao. It makes one ticket form for the one print, raises
+// the print alert when the ticket did not go out and the printer gave a reason, and logs the
+// outcome.
 namespace kelmora::dispatch {
 
 // Prints the ticket whose lines are the rows of RMDPedido (in their sort order) on the printer
@@ -14,10 +15,5 @@ namespace kelmora::dispatch {
 // nothing), as a comanda ticket (`tipo` "C") or an order ticket ("P"). True when it went out.
 bool LocalImpressao(const ContextoDeImpressao& ctx, std::string_view modelo,
                     std::string_view caminho, std::string_view tipo);
-
-// Loads the stored order into RMDArquivoPedido and RMDArquivoPedidoProduto and prints one
-// delivery receipt on the receipt printer of the settings. False when it did not go out, also
-// when the order is not stored.
-bool ImprimirReciboPedido(const ContextoDeImpressao& ctx, int codigoPedido);
 
 }  // namespace kelmora::dispatch

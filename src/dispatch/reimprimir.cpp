@@ -1,7 +1,8 @@
-#include "dispatch/reimpressao.h"
+#include "dispatch/reimprimir.h"
 
-#include "dispatch/ciclo_pedidos.h"
-#include "dispatch/impressao.h"
+#include "dispatch/anexar_adicionais.h"
+#include "dispatch/imprimir_recibo_pedido.h"
+#include "dispatch/local_impressao.h"
 
 namespace kelmora::dispatch {
 
@@ -10,31 +11,6 @@ namespace {
 constexpr const char* kPasso = "Botao Reimprimir";
 constexpr const char* kClique = "Clicou no botao \"Reimprimir\"";
 constexpr const char* kFiltroMarcados = "[marcar]=True";
-constexpr const char* kOrdemDoTicket = "CODIGOCOMANDAPRODUTO; CODIGOCOMANDA:A";
-
-constexpr const char* kAdicionaisDaComanda =
-    "select \"A\" AS TIPO,   2 AS CODIGOCOMANDA,   SP.NUMERO AS NUMERO,   "
-    "SP.CodigoComandaSubProduto AS CODIGOCOMANDAPRODUTO,    SP.CODIGOPRODUTO,   "
-    "SP.NOME AS NOMEPRODUTO,   SP.QUANTIDADE,   SP.VALORUNITARIO,   SP.TOTAL AS VALORTOTAL,   "
-    "SP.OBSERVACAO,   PP.CODIGOPRODUTOGRUPO,   PP.NOME AS NOME,   PP.CAMINHO,   PP.MODELO,    "
-    "(select P.observacao from COMANDA P where P.CODIGOCOMANDA=Pp.CODIGOCOMANDA) as "
-    "observacaocomanda    FROM COMANDASUBPRODUTO SP INNER JOIN COMANDAPRODUTO PP ON "
-    "PP.CODIGOCOMANDA=SP.CODIGOCOMANDA AND   PP.NUMERO=SP.NUMERO  and "
-    "SP.CODIGOCOMANDAPRODUTO=PP.CODIGOCOMANDAPRODUTO where   sp.NUMERO=:NUMERO and "
-    "SP.CODIGOCOMANDAPRODUTO=:CODIGOCOMANDAPRODUTO ";
-
-// One order item as a ticket line, printed or not.
-constexpr const char* kItemDoPedido =
-    "select \"P\" AS TIPO, 1 AS CODIGOCOMANDA, PP.CODIGOPEDIDO AS NUMERO, "
-    "PP.CODIGOPEDIDOPRODUTO AS CODIGOCOMANDAPRODUTO, PP.CODIGOPRODUTO, PP.NOME AS NOMEPRODUTO, "
-    "PP.QUANTIDADE, PP.VALORUNITARIO, PP.TOTAL AS VALORTOTAL, PP.OBSERVACAO, "
-    "PP.CODIGOPRODUTOGRUPO, PP.GRUPONOME AS NOME, PP.CAMINHO, PP.MODELO, (select P.observacao "
-    "from PEDIDO P where P.CODIGOPEDIDO=Pp.CODIGOPEDIDO) as observacaocomanda,  (select "
-    "substr(p.dataentrega, 9,2)||\"/\"||substr(p.dataentrega, 6,2)||\"/\"||"
-    "substr(p.dataentrega, 1,4)||\" \"||substr(p.dataentrega, 12,8) from PEDIDO P where "
-    "P.CODIGOPEDIDO=Pp.CODIGOPEDIDO) as dataentrega   FROM PEDIDOPRODUTO PP where "
-    "Trim(coalesce(Pp.caminho,\"\")) <> \"\" and  Trim(coalesce(Pp.modelo,\"\"))  <> \"\" and "
-    "Pp.CodigoPedido=:CodigoPedido  and pp.CodigoPedidoProduto=:CodigoPedidoProduto ";
 
 // Shows only the marked items while it lives; all of them again when it goes, also when the
 // reprint stops on an error.
@@ -51,65 +27,59 @@ class SomenteMarcados {
   store::RecordSet& itens_;
 };
 
+// The ticket line of the current history item: the history row itself, or the row its kind's
+// query finds for it (none when it no longer has a printer).
+store::RecordSet LinhaDoItem(const ContextoDeImpressao& ctx, const TipoDeTicket& tipo,
+                             const store::RecordSet& item) {
+  if (tipo.consultaItemReimpressao.empty()) {
+    store::RecordSet linha = store::CriarRMDPedido(ctx.servico.formatos);
+    linha.CopiarLinha(item);
+    return linha;
+  }
+  store::ComandoSql consulta = ctx.banco.Preparar(tipo.consultaItemReimpressao);
+  for (const char* parametro : tipo.parametrosItemReimpressao) {
+    consulta.Vincular(parametro, item.ValorDe(parametro));
+  }
+  return consulta.Abrir();
+}
+
 // Prints RMDPedido as one ticket on the printer of its first line.
-bool ImprimirTicket(const ContextoDeImpressao& ctx, std::string_view tipo) {
+bool ImprimirTicket(const ContextoDeImpressao& ctx, const TipoDeTicket& tipo) {
   store::RecordSet& pedido = ctx.sets.RMDPedido;
   pedido.DefinirOrdem(kOrdemDoTicket);
   pedido.Primeiro();
-  return LocalImpressao(ctx, pedido.Texto("Modelo"), pedido.Texto("Caminho"), tipo);
+  return LocalImpressao(ctx, pedido.Texto("Modelo"), pedido.Texto("Caminho"), tipo.letra);
 }
 
 }  // namespace
 
-ResultadoReimpressao ReimprimirComanda(const ContextoDeImpressao& ctx) {
+ResultadoReimpressao Reimprimir(const ContextoDeImpressao& ctx, const TipoDeTicket& tipo) {
   ctx.Log(kPasso, kClique);
   ResultadoReimpressao resultado;
-  store::RecordSet& itens = ctx.sets.RMDComandaProdutoImpressao;
+  store::RecordSet& itens = ctx.sets.*tipo.itensHistorico;
   if (itens.Vazio()) return resultado;
   store::RecordSet& pedido = ctx.sets.RMDPedido;
-  const SomenteMarcados marcados(itens);
-  store::ComandoSql adicionais = ctx.banco.Preparar(kAdicionaisDaComanda);
-  for (itens.Primeiro(); !itens.Fim(); itens.Proximo()) {
-    pedido.DefinirOrdem("");
-    pedido.Esvaziar();
-    pedido.CopiarLinha(itens);
-    adicionais.LimparVinculos();
-    adicionais.Vincular("NUMERO", itens.ValorDe("Numero"));
-    adicionais.Vincular("CODIGOCOMANDAPRODUTO", itens.ValorDe("CodigoComandaProduto"));
-    pedido.CopiarDados(adicionais.Abrir());
+  const auto imprimir = [&] {
     ++resultado.tickets;
-    if (ImprimirTicket(ctx, "C")) ++resultado.impressos;
-  }
-  return resultado;
-}
-
-ResultadoReimpressao ReimprimirPedido(const ContextoDeImpressao& ctx) {
-  ctx.Log(kPasso, kClique);
-  ResultadoReimpressao resultado;
-  store::RecordSet& itens = ctx.sets.RMDPedidoProdutoImpressao;
-  if (itens.Vazio()) return resultado;
-  store::RecordSet& pedido = ctx.sets.RMDPedido;
+    if (ImprimirTicket(ctx, tipo)) ++resultado.impressos;
+  };
   const SomenteMarcados marcados(itens);
   pedido.DefinirOrdem("");
   pedido.Esvaziar();
-  store::ComandoSql item = ctx.banco.Preparar(kItemDoPedido);
-  store::ComandoSql adicionais = ctx.banco.Preparar(kAdicionaisDoItemDoPedido);
   for (itens.Primeiro(); !itens.Fim(); itens.Proximo()) {
-    item.LimparVinculos();
-    item.Vincular("CodigoPedido", itens.ValorDe("CodigoPedido"));
-    item.Vincular("CodigoPedidoProduto", itens.ValorDe("CodigoPedidoProduto"));
-    const store::RecordSet linha = item.Abrir();
+    store::RecordSet linha = LinhaDoItem(ctx, tipo, itens);
     if (linha.Vazio()) continue;
+    if (tipo.umTicketPorItem) {
+      pedido.DefinirOrdem("");
+      pedido.Esvaziar();
+    }
     pedido.CopiarDados(linha);
-    adicionais.LimparVinculos();
-    adicionais.Vincular("CODIGOPEDIDO", linha.ValorDe("NUMERO"));
-    adicionais.Vincular("CODIGOPEDIDOPRODUTO", linha.ValorDe("CODIGOCOMANDAPRODUTO"));
-    pedido.CopiarDados(adicionais.Abrir());
+    AnexarAdicionais(ctx.banco, pedido, linha, tipo.consultaAdicionaisReimpressao,
+                     tipo.parametroNumero, tipo.parametroItem);
+    if (tipo.umTicketPorItem) imprimir();
   }
-  // With nothing marked there is no ticket to hand to a printer.
-  if (pedido.Vazio()) return resultado;
-  resultado.tickets = 1;
-  if (ImprimirTicket(ctx, "P")) resultado.impressos = 1;
+  // All marked items on one ticket; with nothing marked there is none to hand to a printer.
+  if (!tipo.umTicketPorItem && !pedido.Vazio()) imprimir();
   return resultado;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "dispatch/contexto_impressao.h"
+#include "dispatch/contexto_de_impressao.h"
+#include "dispatch/tipo_de_ticket.h"
 
 // Printing again what the history shows: the marked items of the selected comanda (one ticket
 // per item, with its add-ons, on the item's own printer), the marked items of the selected
@@ -16,10 +17,8 @@ struct ResultadoReimpressao {
   bool Completo() const { return tickets > 0 && impressos == tickets; }
 };
 
-// "Reimprimir" on the printed comandas: the marked rows of RMDComandaProdutoImpressao.
-ResultadoReimpressao ReimprimirComanda(const ContextoDeImpressao& ctx);
-// "Reimprimir" on the printed orders: the marked rows of RMDPedidoProdutoImpressao.
-ResultadoReimpressao ReimprimirPedido(const ContextoDeImpressao& ctx);
+// "Reimprimir" on the printed comandas or orders: the marked rows of the kind's history items.
+ResultadoReimpressao Reimprimir(const ContextoDeImpressao& ctx, const TipoDeTicket& tipo);
 // "Comprovante / Recibo": the receipt of the current order of RMDPedidoImpressao on the receipt
 // printer of the settings; nothing is printed when the history is empty. True when it went out.
 bool ReimprimirRecibo(const ContextoDeImpressao& ctx);

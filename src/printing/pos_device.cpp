@@ -172,6 +172,9 @@ bool TPosDevice::PodeLer() const {
 }
 
 std::unique_ptr<PortaFisica> TPosDevice::CriarPorta() const {
+  if (ambiente_.fabrica != nullptr && tipo_ != TPosTipoPorta::dtNenhum) {
+    return ambiente_.fabrica->Criar(tipo_, porta_);
+  }
   switch (tipo_) {
     case TPosTipoPorta::dtTCP: {
       EnderecoTcp tcp = EnderecoDaPortaTcp(porta_);

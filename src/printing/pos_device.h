@@ -31,6 +31,8 @@ enum class TPosTipoPorta { dtNenhum, dtTCP, dtSerial, dtParalela, dtRawPrinter, 
 // "Nenhum", "TCP", "Serial", "Parallel", "RawPrinter", "File", as the printer log names them.
 const char* NomeDoTipoDePorta(TPosTipoPorta tipo);
 
+class FabricaDePortas;
+
 // Where the ports of a driver live on this machine.
 struct AmbienteDePortas {
   // Files of file ports: resolved inside this folder, never outside.
@@ -39,6 +41,19 @@ struct AmbienteDePortas {
   std::filesystem::path pastaPortas;
   // The system's spooler; null means no spooler queues.
   platform::Spooler* spooler = nullptr;
+  // What makes the port of a port text; null opens the real medium (socket, device, file,
+  // spooler queue).
+  const FabricaDePortas* fabrica = nullptr;
+};
+
+// Makes the port a port text names, once its type is known. Tests put one that keeps the
+// bytes in memory; the program has none and opens the real medium.
+class FabricaDePortas {
+ public:
+  virtual ~FabricaDePortas() = default;
+  // `porta` is the trimmed port text (upper case for LPT and COM).
+  virtual std::unique_ptr<PortaFisica> Criar(TPosTipoPorta tipo,
+                                             const std::string& porta) const = 0;
 };
 
 // Serial line settings (fixed: what the shops' printers are set to).

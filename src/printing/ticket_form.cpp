@@ -8,7 +8,7 @@ namespace {
 
 AmbienteDePortas PortasDoFormulario(const AmbienteDoFormulario& ambiente) {
   return AmbienteDePortas{ambiente.raiz.Temp(), ambiente.raiz.Raiz() / platform::kPastaPortas,
-                          ambiente.spooler};
+                          ambiente.spooler, ambiente.portas};
 }
 
 }  // namespace

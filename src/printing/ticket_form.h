@@ -31,6 +31,8 @@ struct AmbienteDoFormulario {
   platform::ActivityLog& log;
   // The system's print spooler; null when spooler queues are not available.
   platform::Spooler* spooler = nullptr;
+  // What makes the printers' ports; null opens the real medium.
+  const FabricaDePortas* portas = nullptr;
 };
 
 class TfImpressaoPedidos {

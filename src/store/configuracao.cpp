@@ -1,8 +1,10 @@
-#include "app/engine/settings_model.h"
+#include "store/configuracao.h"
 
-#include "platform/activity_log.h"
+#include <algorithm>
 
-namespace kelmora::app {
+#include "store/api_integracao_repositorio.h"
+
+namespace kelmora::store {
 
 namespace {
 
@@ -34,28 +36,100 @@ bool EmBranco(const std::string& texto) {
   return platform::AparaBrancos(texto).empty();
 }
 
+bool ModeloDaLista(std::string_view modelo) {
+  return std::find(kModelosDoRecibo.begin(), kModelosDoRecibo.end(), modelo) !=
+         kModelosDoRecibo.end();
+}
+
 }  // namespace
 
-ModeloDeConfiguracao::ModeloDeConfiguracao(store::BancoLocal& banco,
-                                           const platform::DataProtection& protecao,
-                                           platform::ActivityLog& log,
-                                           const platform::Clock& relogio)
+std::optional<ProblemaDeConfiguracao> Configuracao::ValidarLogin() const {
+  if (EmBranco(Usuario)) {
+    return ProblemaDeConfiguracao{CampoDaConfiguracao::Usuario,
+                                  "Campo Obrigatório : Informe o Usuário do KelmoraPDV."};
+  }
+  if (EmBranco(Senha)) {
+    return ProblemaDeConfiguracao{CampoDaConfiguracao::Senha,
+                                  "Campo Obrigatório : Informe o Senha do KelmoraPDV."};
+  }
+  if (EmBranco(Email)) {
+    return ProblemaDeConfiguracao{
+        CampoDaConfiguracao::Email,
+        "Campo Obrigatório : Informe um E-mail padrão cadastrado no KelmoraPDV."};
+  }
+  return std::nullopt;
+}
+
+std::optional<ProblemaDeConfiguracao> Configuracao::ValidarValores() const {
+  const auto problema = [](CampoDaConfiguracao campo, const char* nome) {
+    return ProblemaDeConfiguracao{campo, std::string(nome) + " " + RegraDoCampo(campo)};
+  };
+  if (TempoConsulta < kTempoConsultaMinimo || TempoConsulta > kTempoConsultaMaximo) {
+    return problema(CampoDaConfiguracao::TempoConsulta, "O tempo de consulta");
+  }
+  if (!Modelo.empty() && !ModeloDaLista(Modelo)) {
+    return problema(CampoDaConfiguracao::Modelo, "O modelo da impressora do comprovante");
+  }
+  if (Via < 0) return problema(CampoDaConfiguracao::Via, "A quantidade de vias");
+  if (PulaLinhaRodape < 0) {
+    return problema(CampoDaConfiguracao::PulaLinhaRodape, "O espaço entre as vias");
+  }
+  return std::nullopt;
+}
+
+std::string RegraDoCampo(CampoDaConfiguracao campo) {
+  switch (campo) {
+    case CampoDaConfiguracao::TempoConsulta:
+      return "aceita de " + std::to_string(kTempoConsultaMinimo) + " a " +
+             std::to_string(kTempoConsultaMaximo) + " segundos.";
+    case CampoDaConfiguracao::Modelo: {
+      std::string lista;
+      for (std::size_t i = 0; i < kModelosDoRecibo.size(); ++i) {
+        if (i > 0) lista += i + 1 == kModelosDoRecibo.size() ? " ou " : ", ";
+        lista += kModelosDoRecibo[i];
+      }
+      return "aceita " + lista + ".";
+    }
+    case CampoDaConfiguracao::Via:
+    case CampoDaConfiguracao::PulaLinhaRodape:
+      return "aceita um número inteiro a partir de 0.";
+    case CampoDaConfiguracao::Usuario:
+    case CampoDaConfiguracao::Senha:
+    case CampoDaConfiguracao::Email:
+      break;
+  }
+  return "é obrigatório.";
+}
+
+std::optional<bool> AgrupamentoPorGrupo(std::string_view impressao) {
+  if (impressao == "G") return true;
+  if (impressao == "I") return false;
+  return std::nullopt;
+}
+
+std::optional<bool> SomenteAceitosDaSituacao(std::string_view situacao) {
+  if (situacao == "ACEITO") return true;
+  if (situacao == "AGUARDANDO") return false;
+  return std::nullopt;
+}
+
+ConfiguracaoNoBanco::ConfiguracaoNoBanco(BancoLocal& banco,
+                                         const platform::DataProtection& protecao,
+                                         platform::ActivityLog& log, const platform::Clock& relogio)
     : banco_(banco), protecao_(protecao), log_(log), relogio_(relogio) {}
 
-std::optional<store::RecordSet> ModeloDeConfiguracao::LerLinha() {
-  store::ComandoSql consulta = banco_.Preparar("select * from APIINTEGRACAO");
-  store::RecordSet linhas = consulta.Abrir();
+std::optional<RecordSet> ConfiguracaoNoBanco::LerLinha() {
+  ComandoSql consulta = banco_.Preparar("select * from APIINTEGRACAO");
+  RecordSet linhas = consulta.Abrir();
   if (linhas.Vazio()) return std::nullopt;
   linhas.Primeiro();
   return linhas;
 }
 
-void ModeloDeConfiguracao::Carregar(const store::RecordSet& linha,
-                                    dispatch::Configuracao& c) const {
+void ConfiguracaoNoBanco::Carregar(const RecordSet& linha, Configuracao& c) const {
   c.Usuario = linha.Texto("USUARIO");
-  const std::string senha = linha.Texto("SENHA");
   // Rows saved by earlier releases hold the password as typed.
-  c.Senha = protecao_.Desproteger(senha).value_or(senha);
+  c.Senha = TextoDesprotegido(protecao_, linha.Texto("SENHA"));
   c.Email = linha.Texto("EMAIL");
   c.AgruparPorGrupo = linha.Texto("IMPRESSAO") == "G";
   c.TempoConsulta = linha.Inteiro("TEMPO_CONSULTA");
@@ -63,35 +137,23 @@ void ModeloDeConfiguracao::Carregar(const store::RecordSet& linha,
   c.AceitarPedido = linha.Inteiro("ACEITA_PEDIDO") == 1;
   c.Impressora = linha.Texto("IMPRESSORA");
   const std::string modelo = linha.Texto("MODELO");
-  if (modelo == "Bematech" || modelo == "Epson" || modelo == "Elgin" || modelo == "Sweda") {
-    c.Modelo = modelo;
-  }
+  if (ModeloDaLista(modelo)) c.Modelo = modelo;
   c.Via = linha.Inteiro("VIA");
   c.MensagemRodape = linha.Texto("MENSAGEMRODAPE");
   c.PulaLinhaRodape = linha.Inteiro("PULALINHARODAPE");
 }
 
-std::optional<std::string> ModeloDeConfiguracao::Validar(const dispatch::Configuracao& c) {
-  if (EmBranco(c.Usuario)) return "Campo Obrigatório : Informe o Usuário do KelmoraPDV.";
-  if (EmBranco(c.Senha)) return "Campo Obrigatório : Informe o Senha do KelmoraPDV.";
-  if (EmBranco(c.Email)) {
-    return "Campo Obrigatório : Informe um E-mail padrão cadastrado no KelmoraPDV.";
-  }
-  return std::nullopt;
-}
-
-bool ModeloDeConfiguracao::InserirAlterar(const dispatch::Configuracao& c) {
-  using store::Valor;
+bool ConfiguracaoNoBanco::InserirAlterar(const Configuracao& c) {
   try {
     banco_.IniciarTransacao();
-    log_.RegistrarLog(store::kFormularioPrincipal, kPasso, "Inicio");
-    store::ComandoSql sondagem = banco_.Preparar(kSondagem);
+    log_.RegistrarLog(kFormularioPrincipal, kPasso, "Inicio");
+    ComandoSql sondagem = banco_.Preparar(kSondagem);
     sondagem.Vincular("CODIGOAPIINTEGRACAO", Valor(std::int64_t{1}));
     sondagem.Vincular("USUARIO", Valor(c.Usuario));
     sondagem.Executar();
-    const std::int64_t alterado = store::ComoInteiro(banco_.Preparar(kAlterado).PrimeiroValor());
+    const std::int64_t alterado = ComoInteiro(banco_.Preparar(kAlterado).PrimeiroValor());
 
-    store::ComandoSql comando = banco_.Preparar(alterado != 0 ? kAtualizar : kInserir);
+    ComandoSql comando = banco_.Preparar(alterado != 0 ? kAtualizar : kInserir);
     comando.Vincular("CODIGOAPIINTEGRACAO", Valor(std::int64_t{1}));
     comando.Vincular("USUARIO", Valor(c.Usuario));
     comando.Vincular("SENHA", Valor(protecao_.Proteger(c.Senha)));
@@ -109,13 +171,13 @@ bool ModeloDeConfiguracao::InserirAlterar(const dispatch::Configuracao& c) {
     comando.Vincular("PULALINHARODAPE", Valor(std::int64_t{c.PulaLinhaRodape}));
     comando.Executar();
     banco_.Confirmar();
-    log_.RegistrarLog(store::kFormularioPrincipal, kPasso, "Fim");
+    log_.RegistrarLog(kFormularioPrincipal, kPasso, "Fim");
     return true;
   } catch (const std::exception& e) {
     banco_.Desfazer();
-    log_.RegistrarLog(store::kFormularioPrincipal, kPasso, std::string("Except : ") + e.what());
+    log_.RegistrarLog(kFormularioPrincipal, kPasso, std::string("Except : ") + e.what());
     return false;
   }
 }
 
-}  // namespace kelmora::app
+}  // namespace kelmora::store

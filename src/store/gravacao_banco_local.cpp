@@ -111,50 +111,56 @@ void GravacaoBancoLocal::LinhaDeTela(std::string_view texto) {
   console_.AdicionarLinhaLog(platform::LinhaDoLogDeTela(relogio_.Agora(), formatos_, texto));
 }
 
+void GravacaoBancoLocal::Gravar(const TipoDeGravacao& tipo, const RecordSet& cabecalhos,
+                                const RecordSet& itens, const RecordSet& adicionais) {
+  console_.AtualizarStatus(tipo.status);
+  LinhaDeTela(tipo.passoInicio);
+  log_.RegistrarLog(kFormularioPrincipal, tipo.passoLogInicio, "Inicio");
+  try {
+    banco_.IniciarTransacao();
+    Mesclar(banco_, cabecalhos, tipo.cabecalhos.sonda, tipo.cabecalhos.atualizacao,
+            tipo.cabecalhos.insercao);
+    Mesclar(banco_, itens, tipo.itens.sonda, tipo.itens.atualizacao, tipo.itens.insercao);
+    Mesclar(banco_, adicionais, tipo.adicionais.sonda, tipo.adicionais.atualizacao,
+            tipo.adicionais.insercao);
+    banco_.Confirmar();
+    log_.RegistrarLog(kFormularioPrincipal, tipo.passoFim, "Fim");
+  } catch (const std::exception& e) {
+    banco_.Desfazer();
+    log_.RegistrarLog(kFormularioPrincipal, tipo.passoErro, std::string("Except : ") + e.what());
+    LinhaDeTela(std::string(tipo.passoFim) + " " + e.what());
+  }
+}
+
 void GravacaoBancoLocal::GravarBancoLocal(const RecordSet& rmdComanda,
                                           const RecordSet& rmdComandaProduto,
                                           const RecordSet& rmdComandaSubProdutos) {
-  console_.AtualizarStatus("Gravando Comandas no banco local...");
-  LinhaDeTela("GravarBancoLocal");
-  log_.RegistrarLog(kFormularioPrincipal, "GravarVancoLocal", "Inicio");
-  try {
-    banco_.IniciarTransacao();
-    Mesclar(banco_, rmdComanda, kSondaComanda, std::nullopt, kInsereComanda);
-    Mesclar(banco_, rmdComandaProduto, kSondaComandaProduto, kAtualizaComandaProduto,
-            kInsereComandaProduto);
-    Mesclar(banco_, rmdComandaSubProdutos, kSondaComandaSubProduto, kAtualizaComandaSubProduto,
-            kInsereComandaSubProduto);
-    banco_.Confirmar();
-    log_.RegistrarLog(kFormularioPrincipal, "GravarBancoLocal", "Fim");
-  } catch (const std::exception& e) {
-    banco_.Desfazer();
-    log_.RegistrarLog(kFormularioPrincipal, "GravarBancolocal",
-                      std::string("Except : ") + e.what());
-    LinhaDeTela(std::string("GravarBancoLocal ") + e.what());
-  }
+  // The step names are those support technicians search for, misspellings included.
+  static const TipoDeGravacao kComandas{
+      "Gravando Comandas no banco local...",
+      "GravarBancoLocal",
+      "GravarVancoLocal",
+      "GravarBancoLocal",
+      "GravarBancolocal",
+      {kSondaComanda, std::nullopt, kInsereComanda},
+      {kSondaComandaProduto, kAtualizaComandaProduto, kInsereComandaProduto},
+      {kSondaComandaSubProduto, kAtualizaComandaSubProduto, kInsereComandaSubProduto}};
+  Gravar(kComandas, rmdComanda, rmdComandaProduto, rmdComandaSubProdutos);
 }
 
 void GravacaoBancoLocal::GravarPedidosBancoLocal(const RecordSet& rmdPedidos,
                                                  const RecordSet& rmdPedidosProdutos,
                                                  const RecordSet& rmdPedidosSubProdutos) {
-  console_.AtualizarStatus("Gravando Pedidos no banco local...");
-  LinhaDeTela("GravarPedidosBancoLocal");
-  log_.RegistrarLog(kFormularioPrincipal, "GravarPedidosBancoLocal", "Inicio");
-  try {
-    banco_.IniciarTransacao();
-    Mesclar(banco_, rmdPedidos, kSondaPedido, std::nullopt, kInserePedido);
-    Mesclar(banco_, rmdPedidosProdutos, kSondaPedidoProduto, kAtualizaPedidoProduto,
-            kInserePedidoProduto);
-    Mesclar(banco_, rmdPedidosSubProdutos, kSondaPedidoSubProduto, kAtualizaPedidoSubProduto,
-            kInserePedidoSubProduto);
-    banco_.Confirmar();
-    log_.RegistrarLog(kFormularioPrincipal, "GravarPedidoBancoLocal", "Fim");
-  } catch (const std::exception& e) {
-    banco_.Desfazer();
-    log_.RegistrarLog(kFormularioPrincipal, "GravarPedidoBancoLocal",
-                      std::string("Except : ") + e.what());
-    LinhaDeTela(std::string("GravarPedidoBancoLocal ") + e.what());
-  }
+  static const TipoDeGravacao kPedidos{
+      "Gravando Pedidos no banco local...",
+      "GravarPedidosBancoLocal",
+      "GravarPedidosBancoLocal",
+      "GravarPedidoBancoLocal",
+      "GravarPedidoBancoLocal",
+      {kSondaPedido, std::nullopt, kInserePedido},
+      {kSondaPedidoProduto, kAtualizaPedidoProduto, kInserePedidoProduto},
+      {kSondaPedidoSubProduto, kAtualizaPedidoSubProduto, kInserePedidoSubProduto}};
+  Gravar(kPedidos, rmdPedidos, rmdPedidosProdutos, rmdPedidosSubProdutos);
 }
 
 }  // namespace kelmora::store

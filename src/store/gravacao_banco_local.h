@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include "platform/activity_log.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -48,6 +51,28 @@ class GravacaoBancoLocal {
   }
 
  private:
+  // The statements of one table's merge: the probe, the full update (none for headers, which
+  // only get their observation refreshed by the probe) and the insert.
+  struct ComandosDaTabela {
+    std::string_view sonda;
+    std::optional<std::string_view> atualizacao;
+    std::string_view insercao;
+  };
+  // What tells the comanda merge and the order merge apart: the status line, the step names
+  // of the screen and activity log lines, and the statements of the three tables.
+  struct TipoDeGravacao {
+    const char* status;
+    const char* passoInicio;     // the screen line at the start
+    const char* passoLogInicio;  // the activity log's "Inicio"
+    const char* passoFim;        // the activity log's "Fim" and the screen line of an error
+    const char* passoErro;       // the activity log's "Except : "
+    ComandosDaTabela cabecalhos;
+    ComandosDaTabela itens;
+    ComandosDaTabela adicionais;
+  };
+
+  void Gravar(const TipoDeGravacao& tipo, const RecordSet& cabecalhos, const RecordSet& itens,
+              const RecordSet& adicionais);
   void LinhaDeTela(std::string_view texto);
 
   BancoLocal& banco_;

@@ -9,32 +9,12 @@
 #include "api/service_context.h"
 #include "support/captured_activity_log.h"
 #include "support/captured_console.h"
+#include "support/credenciais_em_memoria.h"
 #include "support/fixed_internet.h"
 #include "support/simulator_fixture.h"
 #include "support/temp_dir.h"
 
 namespace kelmora::testing {
-
-// The stored login and code kept in memory, for tests of the client's reuse rules; the store's
-// own tables are tested with the store.
-class CredenciaisEmMemoria final : public api::CredenciaisDoServico {
- public:
-  std::optional<api::Credencial> obterCredencial() override { return credencial; }
-  std::optional<api::CodigoDeComunicacao> obterUltimo() override { return codigo; }
-  void incluir(const api::CodigoDeComunicacao& c) override {
-    codigo = c;
-    ++inclusoes;
-  }
-  void alterar(const api::CodigoDeComunicacao& c) override {
-    codigo = c;
-    ++alteracoes;
-  }
-  std::optional<api::Credencial> credencial =
-      api::Credencial{1, "loja", "s3gr3do", "loja@kelmora.test"};
-  std::optional<api::CodigoDeComunicacao> codigo;
-  int inclusoes = 0;
-  int alteracoes = 0;
-};
 
 // Records the steps that follow a download.
 class EtapasGravadas final : public api::EtapasDoCiclo {

@@ -49,21 +49,22 @@ void Motor::Laco() {
     try {
       passoDoMotor();
     } catch (const std::exception& e) {
-      c.ErroInesperado(passo, e.what());
+      c.Consulta().ErroInesperado(passo, e.what());
     }
   };
-  protegido("FormCreate", [&c] { c.FormCreate(); });
-  protegido("FormActivate", [&c] { c.FormActivate(); });
+  protegido("FormCreate", [&c] { c.Consulta().AbrirSistema(); });
+  protegido("FormActivate", [&c] { c.Consulta().VerificarDadosIniciais(); });
 
   std::uint64_t geracaoVista = 0;
   Relogio::time_point proximoTick = Relogio::time_point::max();
   for (;;) {
     // The switch went on (or its interval changed) since last seen: count down anew.
-    if (!c.TimerRefreshLigado()) {
+    const InterruptorDeConsulta& interruptor = c.Interruptor();
+    if (!interruptor.Ligado()) {
       proximoTick = Relogio::time_point::max();
-    } else if (c.GeracaoTimerRefresh() != geracaoVista) {
-      geracaoVista = c.GeracaoTimerRefresh();
-      proximoTick = Relogio::now() + c.IntervaloRefresh();
+    } else if (interruptor.Geracao() != geracaoVista) {
+      geracaoVista = interruptor.Geracao();
+      proximoTick = Relogio::now() + interruptor.Intervalo();
     }
 
     std::function<void(Controlador&)> comando;
@@ -88,7 +89,7 @@ void Motor::Laco() {
       comando(c);
     } else if (tick) {
       proximoTick = Relogio::time_point::max();
-      protegido("TimerRefreshTimer", [&c] { c.TimerRefreshTimer(); });
+      protegido("TimerRefreshTimer", [&c] { c.Consulta().ExecutarCiclo(); });
       std::function<void(int)> observador;
       {
         std::lock_guard trava(mutex_);

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "api/download_steps.h"
+#include "api/json_lists.h"
+#include "api/json_readers.h"
+#include "api/json_value.h"
+#include "api/service_context.h"
+#include "store/record_set.h"
+#include "store/record_sets.h"
+
+// The downloads of every tick, comandas and orders through one code path: ask the service for
+// the kind's lists, read every element into the kind's working record sets, and hand each list
+// to the store merge and the print cycle. What tells the two apart is a TipoDeDownload.
+namespace kelmora::api {
+
+struct TipoDeDownload {
+  // The step name of every log line, and the texts of the status line and the activity log.
+  const char* passo;
+  const char* logSemInternet;
+  const char* statusBuscando;
+  const char* logIniciando;
+  const char* statusProcessando;
+  const char* logTermino;
+  // Whether each answer goes to the activity log whole ("RetornoJson : ").
+  bool registrarRetorno;
+  // Where the download's end is logged: once the last list was read, before its merge (so a
+  // list that did not arrive ends the download without it), or after every list was handled.
+  bool terminoAntesDaGravacao;
+  // The answer's list member and the record sets it fills: the entities first, then their
+  // items and add-ons.
+  const char* membroLista;
+  std::vector<store::RecordSet store::RecordSets::*> conjuntos;
+  // What follows each list that arrived: the store merge (when the list was not empty), the
+  // print cycle, and the items without a printer.
+  void (EtapasDoCiclo::*gravar)();
+  void (EtapasDoCiclo::*imprimir)();
+  void (EtapasDoCiclo::*registrarSemImpressora)();
+};
+
+// Reads one element of the list (an object) into the record sets.
+using LeitorDeElemento =
+    std::function<void(const ContextoDoServico&, const JsonValue&, store::RecordSets&)>;
+
+// Asks for each of `caminhos` in turn. No internet connection: reported (screen line, log,
+// connection alert) and nothing else happens. An answer without the list member: reported
+// with the service's message, and the next path is asked. The record sets are emptied when
+// the first list arrives, so a download that got none leaves them as they were; with two
+// lists they hold both at the end. Returns false when a failure stopped it (it is logged; the
+// caller switches polling back on).
+bool BuscarListas(const ContextoDoServico& ctx, const TipoDeDownload& tipo,
+                  const std::vector<const char*>& caminhos, store::RecordSets& sets,
+                  EtapasDoCiclo& etapas, const LeitorDeElemento& lerElemento);
+
+// The item list of one comanda or order: the step and label of its log lines and its member.
+struct ListaDeItens {
+  const char* passo;   // "BuscaDadosComandaProduto"
+  const char* rotulo;  // "ListaComandaProdutos"
+  const char* membro;  // "ListaComandaProduto"
+};
+
+// Appends the items of `objeto` to `produtos` (one row each, filled by `lerItem`) and the
+// add-ons of each item ("ListaSubProduto") to `subProdutos` (filled by `lerAdicional`, which
+// sees the item's row as it stands). A list that cannot be read (missing, mistyped, an element
+// that is not an object) stops this entity's items with a log line: rows already read stay,
+// and the download goes on with the next entity.
+void LerItens(const ContextoDoServico& ctx, const ListaDeItens& lista, const JsonValue& objeto,
+              store::RecordSet& produtos, store::RecordSet& subProdutos,
+              const std::function<void(const JsonValue&, store::RecordSet&)>& lerItem,
+              const std::function<void(const JsonValue&, const store::RecordSet&,
+                                       store::RecordSet&)>& lerAdicional);
+
+}  // namespace kelmora::api

@@ -1,0 +1,140 @@
+#include "app/engine/estado_do_controlador.h"
+
+#include <cmath>
+#include <system_error>
+
+#include "api/company_download.h"
+#include "app/engine/navegacao.h"
+#include "app/release.h"
+
+namespace kelmora::app {
+
+// The front end's console, with the settings view switch routed through the engine first (it
+// pauses polling, as the settings button does): a refused login shows the settings.
+class EstadoDoControlador::ConsoleDoControlador final : public platform::Console {
+ public:
+  ConsoleDoControlador(EstadoDoControlador& dono, platform::Console& frente)
+      : dono_(dono), frente_(frente) {}
+  void AtualizarStatus(std::string_view texto) override { frente_.AtualizarStatus(texto); }
+  void AdicionarLinhaLog(std::string_view linha) override { frente_.AdicionarLinhaLog(linha); }
+  void MostrarAlerta(std::string_view titulo, std::string_view texto) override {
+    frente_.MostrarAlerta(titulo, texto);
+  }
+  void MostrarMensagem(std::string_view titulo, std::string_view texto) override {
+    frente_.MostrarMensagem(titulo, texto);
+  }
+  void AtualizarEmpresa(std::string_view nome, std::string_view razao,
+                        std::string_view cnpj) override {
+    frente_.AtualizarEmpresa(nome, razao, cnpj);
+  }
+  void MostrarConfiguracoes() override { MostrarVista(dono_, Vista::Configuracao); }
+
+ private:
+  EstadoDoControlador& dono_;
+  platform::Console& frente_;
+};
+
+namespace {
+
+// Whether the service runs on this very machine (the simulator, a local gateway): then the
+// internet state says nothing about reaching it.
+bool ServicoLocal(const std::string& endereco) {
+  for (const char* host : {"://127.0.0.1", "://localhost", "://[::1]"}) {
+    if (endereco.find(host) != std::string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+EstadoDoControlador::EstadoDoControlador(DependenciasDoControlador dependencias,
+                                         OpcoesDoControlador opcoes)
+    : dep_(std::move(dependencias)),
+      opcoes_(std::move(opcoes)),
+      implantacao_(Implantacao::Carregar(dep_.raiz)),
+      banco(dep_.raiz, dep_.log),
+      sets(dep_.formatos),
+      configuracaoNoBanco(banco, dep_.protecao, dep_.log, dep_.relogio),
+      console_(std::make_unique<ConsoleDoControlador>(*this, dep_.console)),
+      credenciais_(std::make_unique<api::CredenciaisNoBanco>(store::AcessoCredenciais{
+          dep_.raiz.ArquivoBanco(), dep_.relogio, cronometro_, dep_.protecao})) {
+  configuracao.HostMapas = implantacao_.hostMapas;
+}
+
+EstadoDoControlador::~EstadoDoControlador() = default;
+
+void EstadoDoControlador::RegistrarLog(std::string_view passo, std::string_view mensagem) {
+  dep_.log.RegistrarLog(store::kFormularioPrincipal, passo, mensagem);
+}
+
+void EstadoDoControlador::DefinirIntervalo(int segundos) {
+  const double efetivo = opcoes_.intervaloSegundos ? *opcoes_.intervaloSegundos : segundos;
+  consulta.DefinirIntervalo(std::chrono::milliseconds(std::llround(efetivo * 1000)));
+}
+
+bool EstadoDoControlador::ConectarBanco() {
+  if (banco.ConectarBanco()) primeiraConfiguracao = false;
+  return banco.Conectado();
+}
+
+bool EstadoDoControlador::Configurado() {
+  if (!banco.Conectado()) return false;
+  try {
+    return configuracaoNoBanco.LerLinha().has_value();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void EstadoDoControlador::PrepararContextos() {
+  caption = std::string(kCaptionPadrao) + " Release " + kRelease;
+  if (dep_.raiz.Homologacao()) {
+    caption += " HOMOLOGAÇÃO ";
+    enderecoApi = implantacao_.enderecoHomologacao;
+  } else {
+    caption += " PRODUÇÃO ";
+    enderecoApi = implantacao_.enderecoProducao;
+  }
+  if (opcoes_.urlApi) enderecoApi = *opcoes_.urlApi;
+
+  const platform::InternetState* internet = dep_.internet;
+  if (internet == nullptr) {
+    internetDoSistema_ = platform::CriarEstadoDaInternet(ServicoLocal(enderecoApi));
+    internet = internetDoSistema_.get();
+  }
+  api::HttpConfiguracao http;
+  http.arquivoCA = opcoes_.arquivoCA.value_or(implantacao_.arquivoCA);
+  http.tempoConexaoMs = implantacao_.tempoConexaoMs;
+  http.tempoTotalMs = implantacao_.tempoTotalMs;
+  http.transporte = dep_.transporte;
+  servico_ = std::make_unique<api::ContextoDoServico>(
+      api::ContextoDoServico{enderecoApi, http, dep_.paginas, *credenciais_, dep_.relogio,
+                             dep_.formatos, dep_.log, *console_, *internet});
+  impressao_ = std::make_unique<dispatch::ContextoDeImpressao>(dispatch::ContextoDeImpressao{
+      banco, sets, *servico_, configuracao,
+      printing::AmbienteDoFormulario{dep_.raiz, dep_.relogio, dep_.paginas, dep_.logFormulario,
+                                     dep_.spooler, dep_.portas}});
+}
+
+void EstadoDoControlador::BuscarDadosEmpresa() {
+  try {
+    api::BuscarDadosEmpresa(*servico_, sets.RMDEmpresa, primeiraConfiguracao);
+  } catch (const std::exception& e) {
+    RegistrarLog("BuscarDadosEmpresa", std::string("Except : ") + e.what());
+    servico_->LinhaDeTela(std::string("BuscarDadosEmpresa : ") + e.what());
+  }
+}
+
+void EstadoDoControlador::GravarRodapeNaEmpresa() {
+  store::RecordSet& empresa = sets.RMDEmpresa;
+  if (empresa.Vazio()) {
+    empresa.Anexar();
+  } else {
+    empresa.Editar();
+  }
+  empresa.DefinirTexto("MensagemRodape", configuracao.MensagemRodape);
+  empresa.DefinirInteiro("PulaLinhaRodape", configuracao.PulaLinhaRodape);
+  empresa.Gravar();
+}
+
+}  // namespace kelmora::app

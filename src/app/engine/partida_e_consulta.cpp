@@ -1,0 +1,155 @@
+#include "app/engine/partida_e_consulta.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "api/buscar_dados_comanda.h"
+#include "api/buscar_dados_pedidos.h"
+#include "app/engine/navegacao.h"
+#include "app/release.h"
+#include "dispatch/ciclo_de_impressao.h"
+#include "store/gravacao_banco_local.h"
+
+namespace kelmora::app {
+
+void PartidaEConsulta::AbrirSistema() {
+  estado_.primeiraConfiguracao = true;
+  estado_.formAberto = false;
+  estado_.Console().AtualizarStatus("");
+  estado_.RegistrarLog("FormCreate", std::string("Abrindo o Sistema - Release ") + kRelease);
+  estado_.sets.RMDEmpresa.Esvaziar();
+  estado_.PrepararContextos();
+
+  // The runtime-library check and the logon task come here (Windows installations).
+
+  std::error_code erro;
+  if (!std::filesystem::exists(estado_.Dependencias().raiz.ArquivoBanco(), erro)) return;
+  estado_.RegistrarLog("VerificaSeTudoConfigurado", "Se Configurado ja inicia busca de comanda");
+  estado_.formAberto = true;
+  try {
+    if (!estado_.ConectarBanco()) return;
+    if (const auto linha = estado_.configuracaoNoBanco.LerLinha()) {
+      CarregamentoInicial(*linha);
+    } else {
+      estado_.formAberto = false;
+    }
+  } catch (const std::exception& e) {
+    estado_.RegistrarLog("VerificaSeTudoConfigurado", std::string("Except : ") + e.what());
+    estado_.Console().MostrarMensagem("Erro", e.what());
+  }
+}
+
+void PartidaEConsulta::VerificarDadosIniciais() {
+  if (estado_.formAberto) return;
+  estado_.RegistrarLog("FormActivate", "Verificando Dados Iniciais");
+  estado_.formAberto = true;
+  try {
+    estado_.ConectarBanco();
+    std::error_code erro;
+    std::filesystem::create_directories(estado_.Dependencias().raiz.Temp(), erro);
+    if (estado_.banco.Conectado()) {
+      if (const auto linha = estado_.configuracaoNoBanco.LerLinha()) {
+        CarregamentoInicial(*linha);
+      } else {
+        // First configuration: the settings view, with the test login pre-filled in a test
+        // installation; polling waits for the first save.
+        const bool homologacao = estado_.Dependencias().raiz.Homologacao();
+        const Implantacao& implantacao = estado_.DadosDeImplantacao();
+        store::Configuracao& c = estado_.configuracao;
+        c.Usuario = homologacao ? implantacao.usuarioTeste : "";
+        c.Senha = homologacao ? implantacao.senhaTeste : "";
+        c.Email = homologacao ? implantacao.emailTeste : "";
+        estado_.timerMinimiza = false;
+        MostrarVista(estado_, Vista::Configuracao);
+      }
+    }
+  } catch (const std::exception& e) {
+    estado_.RegistrarLog("FormActivate", std::string("Except : ") + e.what());
+    estado_.Console().MostrarMensagem("Erro", e.what());
+  }
+  estado_.RegistrarLog("FormActivate", "Verificando Dados Iniciais - Fim");
+}
+
+bool PartidaEConsulta::AbrirSemConsultar() {
+  estado_.PrepararContextos();
+  estado_.ConectarBanco();
+  std::error_code erro;
+  std::filesystem::create_directories(estado_.Dependencias().raiz.Temp(), erro);
+  const auto linha = estado_.configuracaoNoBanco.LerLinha();
+  if (linha) estado_.configuracaoNoBanco.Carregar(*linha, estado_.configuracao);
+  return linha.has_value();
+}
+
+void PartidaEConsulta::CarregamentoInicial(const store::RecordSet& linha) {
+  estado_.BuscarDadosEmpresa();
+  estado_.configuracaoNoBanco.Carregar(linha, estado_.configuracao);
+  estado_.DefinirIntervalo(estado_.configuracao.TempoConsulta);
+  estado_.GravarRodapeNaEmpresa();
+  MostrarVista(estado_, Vista::ComandasPendentes);
+  estado_.consulta.Ligar();
+}
+
+void PartidaEConsulta::ExecutarCiclo() {
+  estado_.consulta.Desligar();
+  if (estado_.sets.RMDEmpresa.Vazio()) {
+    estado_.BuscarDadosEmpresa();
+    estado_.GravarRodapeNaEmpresa();
+  }
+  // A failed half switches polling back on itself; the order half runs all the same.
+  if (!api::BuscarDadosComanda(estado_.Servico(), estado_.sets, *this)) estado_.consulta.Ligar();
+  if (!api::BuscarDadosPedidos(estado_.Servico(), estado_.sets, *this,
+                               estado_.configuracao.SomenteAceitos)) {
+    estado_.consulta.Ligar();
+  }
+  estado_.consulta.Ligar();
+}
+
+void PartidaEConsulta::AtualizarAgora() {
+  estado_.consulta.Desligar();
+  api::BuscarDadosComanda(estado_.Servico(), estado_.sets, *this);
+  api::BuscarDadosPedidos(estado_.Servico(), estado_.sets, *this,
+                          estado_.configuracao.SomenteAceitos);
+  estado_.consulta.Ligar();
+}
+
+void PartidaEConsulta::ErroInesperado(std::string_view passo, std::string_view mensagem) {
+  estado_.RegistrarLog(passo, "Except : " + std::string(mensagem));
+  estado_.Console().MostrarMensagem("Erro", mensagem);
+  if (estado_.banco.Conectado() && estado_.Configurado()) estado_.consulta.Ligar();
+}
+
+namespace {
+
+store::GravacaoBancoLocal Gravacao(EstadoDoControlador& estado) {
+  const auto& dep = estado.Dependencias();
+  return store::GravacaoBancoLocal(estado.banco, estado.Servico().console, dep.log, dep.relogio,
+                                   dep.formatos);
+}
+
+}  // namespace
+
+void PartidaEConsulta::GravarBancoLocal() {
+  Gravacao(estado_).GravarBancoLocal(estado_.sets);
+}
+
+void PartidaEConsulta::BuscarDadosImpressao() {
+  dispatch::BuscarDadosImpressao(estado_.Impressao());
+}
+
+void PartidaEConsulta::RegistraImpressoProdutoSemGrupo() {
+  dispatch::RegistraImpressoProdutoSemGrupo(estado_.Impressao());
+}
+
+void PartidaEConsulta::GravarPedidosBancoLocal() {
+  Gravacao(estado_).GravarPedidosBancoLocal(estado_.sets);
+}
+
+void PartidaEConsulta::BuscarDadosPedidosImpressao() {
+  dispatch::BuscarDadosPedidosImpressao(estado_.Impressao());
+}
+
+void PartidaEConsulta::RegistraImpressoPedidoProdutoSemGrupo() {
+  dispatch::RegistraImpressoPedidoProdutoSemGrupo(estado_.Impressao());
+}
+
+}  // namespace kelmora::app

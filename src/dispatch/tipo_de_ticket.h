@@ -1,0 +1,86 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "api/service_context.h"
+#include "store/record_set.h"
+#include "store/record_sets.h"
+
+// What tells comandas and orders apart in the print dispatch. The print cycle, the marking,
+// the items without a printer, the discarding of pending items, the printed history and the
+// reprints are each written once and driven by one of the two descriptions below: their exact
+// query texts, the columns they bind, the step names and texts of their log lines, their
+// working record sets and the confirmation call to the service.
+//
+// A ticket line (a row of RMDPedido) reads the same for both: NUMERO is the comanda number or
+// the order code, CODIGOCOMANDAPRODUTO the item's (or add-on's) code, TIPO empty (comanda
+// item), "P" (order item) or "A" (add-on).
+namespace kelmora::dispatch {
+
+struct TipoDeTicket {
+  // The ticket type handed to the printer: "C" comanda, "P" order.
+  const char* letra;
+
+  // The print cycle: the entities (comandas by code and number, orders by code) that have
+  // unprinted items with a printer, their printers (by printer, or by product group and its
+  // printer) and the items of one entity on one printer; `chaves` are the entity list's
+  // columns, bound by name into the two queries after it.
+  const char* passoCiclo;
+  const char* statusInicio;
+  const char* statusNenhum;
+  const char* statusImprimindo;
+  std::string_view consultaPendentes;
+  std::vector<const char*> chaves;
+  std::string_view consultaImpressoras;
+  std::string_view consultaImpressorasPorGrupo;
+  std::string consultaItens;
+  std::string_view filtroGrupo;
+  // The add-ons of one ticket line, bound from the line's NUMERO and CODIGOCOMANDAPRODUTO.
+  std::string_view consultaAdicionais;
+  const char* parametroNumero;
+  const char* parametroItem;
+
+  // Items without any printer, settled without a ticket.
+  const char* passoSemImpressora;
+  std::string consultaSemImpressora;
+
+  // The printed mark of the ticket lines (`parametroMarcar` takes CODIGOCOMANDAPRODUTO).
+  const char* passoMarcacao;
+  const char* telaMarcacao;
+  std::string_view comandoMarcar;
+  const char* parametroMarcar;
+  // The stored items and the query of all unprinted ones, printer or not ("Ignorar
+  // Pendentes").
+  const char* tabelaItens;
+  std::string consultaTodosPendentes;
+
+  // Tells the service that the lines of RMDPedido went out. Items settled without a ticket
+  // (no printer, or discarded) go in one report for all of them, or, when `relatoPorItem`,
+  // one report per item.
+  bool (*confirmar)(const api::ContextoDoServico&, store::RecordSet&);
+  bool relatoPorItem;
+
+  // The printed history: every stored entity, highest code first, and the items with a
+  // printer of the selected one (loaded marked), bound from the list's `chavesHistorico`.
+  const char* passoHistorico;
+  std::string_view consultaHistorico;
+  store::RecordSet store::RecordSets::*historico;
+  std::string_view consultaItensHistorico;
+  std::vector<const char*> chavesHistorico;
+  store::RecordSet store::RecordSets::*itensHistorico;
+
+  // The reprint of the marked history items: one ticket per item, or one ticket with them all.
+  // A comanda item's ticket line is its history row; an order item's comes from
+  // `consultaItemReimpressao`, bound from the history row's `parametrosItemReimpressao`.
+  bool umTicketPorItem;
+  std::string_view consultaItemReimpressao;
+  std::vector<const char*> parametrosItemReimpressao;
+  std::string_view consultaAdicionaisReimpressao;
+};
+
+extern const TipoDeTicket kTicketComanda;
+extern const TipoDeTicket kTicketPedido;
+
+}  // namespace kelmora::dispatch
