@@ -133,10 +133,7 @@ TEST_P(CicloDeImpressaoTest, AMarkingThatFailsIsLoggedAndRolledBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tipos, CicloDeImpressaoTest,
-                         ::testing::Values(&kTicketComanda, &kTicketPedido), [](const auto& caso) {
-                           return std::string(caso.param == &kTicketComanda ? "Comandas"
-                                                                            : "Pedidos");
-                         });
+                         ::testing::Values(&kTicketComanda, &kTicketPedido), testing::NomeDoTipo);
 
 }  // namespace
 }  // namespace kelmora::dispatch

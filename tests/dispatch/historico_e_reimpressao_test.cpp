@@ -85,10 +85,7 @@ TEST_P(HistoricoTest, NothingMarkedPrintsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tipos, HistoricoTest, ::testing::Values(&kTicketComanda, &kTicketPedido),
-                         [](const auto& caso) {
-                           return std::string(caso.param == &kTicketComanda ? "Comandas"
-                                                                            : "Pedidos");
-                         });
+                         testing::NomeDoTipo);
 
 }  // namespace
 }  // namespace kelmora::dispatch

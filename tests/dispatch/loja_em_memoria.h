@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -128,5 +130,10 @@ class LojaEmMemoria {
   api::ContextoDoServico servicoCtx;
   dispatch::ContextoDeImpressao ctx;
 };
+
+// The name a test case of both kinds takes: "Comandas" or "Pedidos".
+inline std::string NomeDoTipo(const ::testing::TestParamInfo<const dispatch::TipoDeTicket*>& caso) {
+  return caso.param == &dispatch::kTicketComanda ? "Comandas" : "Pedidos";
+}
 
 }  // namespace kelmora::testing

@@ -45,10 +45,7 @@ TEST_P(PendentesTest, RefusedReportsAreCounted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tipos, PendentesTest, ::testing::Values(&kTicketComanda, &kTicketPedido),
-                         [](const auto& caso) {
-                           return std::string(caso.param == &kTicketComanda ? "Comandas"
-                                                                            : "Pedidos");
-                         });
+                         testing::NomeDoTipo);
 
 }  // namespace
 }  // namespace kelmora::dispatch
