@@ -11,6 +11,8 @@
 
 namespace kelmora::app {
 
+namespace {
+
 const char* const kAjudaConfigurar =
     "Uso: ControleImpressaoKelmoraPDV configurar [--data-dir PASTA] [--api-url URL]\n"
     "        [--ca-file ARQUIVO] --usuario U --email E --senha-stdin [--impressao G|I]\n"
@@ -32,8 +34,6 @@ const char* const kAjudaConfigurar =
     "  --pula-linha-rodape N         linhas em branco entre as vias\n"
     "  --mensagem-rodape TEXTO       mensagem do rodapé do comprovante\n";
 
-namespace {
-
 std::optional<int> Inteiro(const std::string& texto) {
   int valor = 0;
   const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
@@ -43,26 +43,24 @@ std::optional<int> Inteiro(const std::string& texto) {
   return valor;
 }
 
-}  // namespace
+// The options that set one checked setting each.
+struct OpcaoDeCampo {
+  const char* nome;
+  store::CampoDaConfiguracao campo;
+  int store::Configuracao::*numero;
+  std::string store::Configuracao::*texto;
+};
+const OpcaoDeCampo kOpcoesDeCampo[] = {
+    {"--tempo-consulta", store::CampoDaConfiguracao::TempoConsulta,
+     &store::Configuracao::TempoConsulta, nullptr},
+    {"--modelo", store::CampoDaConfiguracao::Modelo, nullptr, &store::Configuracao::Modelo},
+    {"--via", store::CampoDaConfiguracao::Via, &store::Configuracao::Via, nullptr},
+    {"--pula-linha-rodape", store::CampoDaConfiguracao::PulaLinhaRodape,
+     &store::Configuracao::PulaLinhaRodape, nullptr},
+};
 
-int ExecutarConfigurar(const std::vector<std::string>& argumentos, std::istream& entrada,
-                       std::ostream& saida, std::ostream& erro) {
-  const CommandLine linha(argumentos,
-                          {"--data-dir", "--api-url", "--ca-file", "--usuario", "--email",
-                           "--impressao", "--tempo-consulta", "--situacao-pedido", "--impressora",
-                           "--modelo", "--via", "--pula-linha-rodape", "--mensagem-rodape"},
-                          {"--senha-stdin", "--ajuda", "--help"});
-  if (!linha.Valido() || !linha.Posicionais().empty()) {
-    erro << "configurar: "
-         << (linha.Valido() ? "argumento inesperado: " + linha.Posicionais().front() : linha.Erro())
-         << "\n\n"
-         << kAjudaConfigurar;
-    return 2;
-  }
-  if (linha.Flag("--ajuda") || linha.Flag("--help")) {
-    saida << kAjudaConfigurar;
-    return 0;
-  }
+int Configurar(const CommandLine& linha, std::istream& entrada, std::ostream& saida,
+               std::ostream& erro) {
   if (!linha.Flag("--senha-stdin")) {
     erro << "configurar: informe --senha-stdin e escreva a senha na entrada padrão (a senha "
             "nunca vai na linha de comando).\n";
@@ -82,8 +80,8 @@ int ExecutarConfigurar(const std::vector<std::string>& argumentos, std::istream&
     Controlador controlador(
         ambiente.Dependencias(console),
         OpcoesDoControlador{linha.Valor("--api-url"), linha.Valor("--ca-file"), std::nullopt});
-    controlador.AbrirParaConfigurar();
-    dispatch::Configuracao c = controlador.Configuracao();
+    controlador.Consulta().AbrirSemConsultar();
+    store::Configuracao c = controlador.Configuracoes().Atuais();
     c.Usuario = linha.Valor("--usuario").value_or("");
     c.Senha = senha;
     c.Email = linha.Valor("--email").value_or("");
@@ -92,56 +90,49 @@ int ExecutarConfigurar(const std::vector<std::string>& argumentos, std::istream&
       if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
     }
 
+    // The options' texts into the settings; what each setting accepts is the settings' own
+    // rule, checked by the settings.
     std::string problema;
+    const auto falha = [&problema](std::string_view opcao, const std::string& regra) {
+      if (problema.empty()) problema = std::string(opcao) + " " + regra;
+    };
     if (const auto v = linha.Valor("--impressao")) {
-      if (*v == "G" || *v == "I") {
-        c.AgruparPorGrupo = *v == "G";
+      if (const auto porGrupo = store::AgrupamentoPorGrupo(*v)) {
+        c.AgruparPorGrupo = *porGrupo;
       } else {
-        problema = "--impressao aceita G (Grupo) ou I (Impressora).";
-      }
-    }
-    if (const auto v = linha.Valor("--tempo-consulta")) {
-      const auto s = Inteiro(*v);
-      if (s && *s >= 30 && *s <= 150) {
-        c.TempoConsulta = *s;
-      } else {
-        problema = "--tempo-consulta aceita de 30 a 150 segundos.";
+        falha("--impressao", store::kRegraDoAgrupamento);
       }
     }
     if (const auto v = linha.Valor("--situacao-pedido")) {
-      if (*v == "ACEITO" || *v == "AGUARDANDO") {
-        c.SomenteAceitos = *v == "ACEITO";
-        c.AceitarPedido = !c.SomenteAceitos;  // the hidden companion follows the choice
+      if (const auto somenteAceitos = store::SomenteAceitosDaSituacao(*v)) {
+        c.EscolherSituacaoPedido(*somenteAceitos);
       } else {
-        problema = "--situacao-pedido aceita ACEITO ou AGUARDANDO.";
+        falha("--situacao-pedido", store::kRegraDaSituacao);
       }
     }
-    if (const auto v = linha.Valor("--modelo")) {
-      if (v->empty() || *v == "Bematech" || *v == "Epson" || *v == "Elgin" || *v == "Sweda") {
-        c.Modelo = *v;
+    for (const OpcaoDeCampo& opcao : kOpcoesDeCampo) {
+      const auto v = linha.Valor(opcao.nome);
+      if (!v) continue;
+      if (opcao.numero != nullptr) {
+        // A text that is no whole number is outside every rule.
+        c.*opcao.numero = Inteiro(*v).value_or(-1);
       } else {
-        problema = "--modelo aceita Bematech, Epson, Elgin ou Sweda.";
+        c.*opcao.texto = *v;
+      }
+    }
+    if (const auto fora = c.ValidarValores()) {
+      for (const OpcaoDeCampo& opcao : kOpcoesDeCampo) {
+        if (opcao.campo == fora->campo) falha(opcao.nome, store::RegraDoCampo(fora->campo));
       }
     }
     if (const auto v = linha.Valor("--impressora")) c.Impressora = *v;
-    for (const auto& [opcao, campo] :
-         {std::pair{"--via", &c.Via}, std::pair{"--pula-linha-rodape", &c.PulaLinhaRodape}}) {
-      if (const auto v = linha.Valor(opcao)) {
-        const auto n = Inteiro(*v);
-        if (n && *n >= 0) {
-          *campo = *n;
-        } else {
-          problema = std::string(opcao) + " aceita um número inteiro a partir de 0.";
-        }
-      }
-    }
     if (const auto v = linha.Valor("--mensagem-rodape")) c.MensagemRodape = *v;
     if (!problema.empty()) {
       erro << "configurar: " << problema << "\n";
       return 2;
     }
 
-    const auto resultado = controlador.btnConfirmarConfiguracaoClick(c);
+    const auto resultado = controlador.Configuracoes().Salvar(c);
     if (!resultado.salvo) {
       erro << "configurar: "
            << (resultado.mensagem.empty()
@@ -157,6 +148,22 @@ int ExecutarConfigurar(const std::vector<std::string>& argumentos, std::istream&
     erro << "configurar: " << e.what() << "\n";
     return 1;
   }
+}
+
+}  // namespace
+
+Subcomando SubcomandoConfigurar() {
+  return {
+      .nome = "configurar",
+      .uso = "configurar --usuario U --email E --senha-stdin [opções]",
+      .resumo = "grava as configurações da loja e busca a empresa com o novo login",
+      .ajuda = kAjudaConfigurar,
+      .opcoes = {"--data-dir", "--api-url", "--ca-file", "--usuario", "--email", "--impressao",
+                 "--tempo-consulta", "--situacao-pedido", "--impressora", "--modelo", "--via",
+                 "--pula-linha-rodape", "--mensagem-rodape"},
+      .flags = {"--senha-stdin"},
+      .acao = Configurar,
+  };
 }
 
 }  // namespace kelmora::app

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <charconv>
+#include <istream>
 #include <limits>
 #include <ostream>
 
@@ -13,6 +14,8 @@
 #include "platform/stop_request.h"
 
 namespace kelmora::app {
+
+namespace {
 
 const char* const kAjudaHeadless =
     "Uso: ControleImpressaoKelmoraPDV --headless [--data-dir PASTA] [--api-url URL]\n"
@@ -27,8 +30,6 @@ const char* const kAjudaHeadless =
     "  --ticks N          termina depois de N ciclos de consulta\n"
     "  --intervalo S      segundos entre ciclos nesta execução (em vez do configurado);\n"
     "                     aceita frações com ponto, como 0.5\n";
-
-namespace {
 
 std::optional<int> Inteiro(const std::optional<std::string>& texto) {
   if (!texto) return std::nullopt;
@@ -50,23 +51,7 @@ std::optional<double> Segundos(const std::optional<std::string>& texto) {
   return valor;
 }
 
-}  // namespace
-
-int ExecutarHeadless(const std::vector<std::string>& argumentos, std::ostream& saida,
-                     std::ostream& erro) {
-  const CommandLine linha(argumentos,
-                          {"--data-dir", "--api-url", "--ca-file", "--ticks", "--intervalo"},
-                          {"--headless", "--ajuda", "--help"});
-  if (!linha.Valido() || !linha.Posicionais().empty()) {
-    erro << (linha.Valido() ? "Argumento inesperado: " + linha.Posicionais().front() : linha.Erro())
-         << "\n\n"
-         << kAjudaHeadless;
-    return 2;
-  }
-  if (linha.Flag("--ajuda") || linha.Flag("--help")) {
-    saida << kAjudaHeadless;
-    return 0;
-  }
+int Headless(const CommandLine& linha, std::istream&, std::ostream& saida, std::ostream& erro) {
   const auto ticks = Inteiro(linha.Valor("--ticks"));
   const auto intervalo = Segundos(linha.Valor("--intervalo"));
   if (linha.Valor("--ticks") && (!ticks || *ticks < 1)) {
@@ -126,6 +111,22 @@ int ExecutarHeadless(const std::vector<std::string>& argumentos, std::ostream& s
     erro << "O controlador parou: " << e.what() << "\n";
     return 1;
   }
+}
+
+}  // namespace
+
+Subcomando ModoHeadless() {
+  return {
+      .nome = "--headless",
+      .modo = true,
+      .uso = "--headless [--api-url URL] [--ca-file ARQUIVO] [--ticks N] [--intervalo S]",
+      .resumo = "executa o controlador sem janela (--headless --ajuda mostra os detalhes)",
+      .ajuda = kAjudaHeadless,
+      .opcoes = {"--data-dir", "--api-url", "--ca-file", "--ticks", "--intervalo"},
+      .flags = {"--headless"},
+      .sobraPosicional = "Argumento inesperado: {}",
+      .acao = Headless,
+  };
 }
 
 }  // namespace kelmora::app

@@ -2,7 +2,8 @@
 #include <set>
 #include <sstream>
 
-#include "app/cli/operator_session.h"
+#include "app/cli/sessao_do_operador.h"
+#include "dispatch/imprimir_recibo_pedido.h"
 
 namespace kelmora::app {
 
@@ -49,11 +50,7 @@ struct Historico {
   const char* guardados;    // "Comandas guardadas", "Pedidos guardados"
   const char* campoCodigo;  // in the history list
   const char* campoItem;    // the item code in the item list
-  bool (Controlador::*buscar)();
-  bool (Controlador::*selecionar)(std::size_t);
-  bool (Controlador::*alternarMarca)(std::size_t);
-  RecordSet store::RecordSets::*lista;
-  RecordSet store::RecordSets::*itens;
+  const dispatch::TipoDeTicket& tipo;
   std::vector<const char*> colunasLista;
   std::vector<const char*> colunasItens;
   const char* comandoLista;  // the subcommand that lists them
@@ -65,11 +62,7 @@ const Historico kComandas{"comanda",
                           "Comandas guardadas",
                           "CodigoComanda",
                           "CodigoComandaProduto",
-                          &Controlador::BuscarComandaImpressao,
-                          &Controlador::SelecionarComandaImpressao,
-                          &Controlador::AlternarMarcaComanda,
-                          &store::RecordSets::RMDComandaImpressao,
-                          &store::RecordSets::RMDComandaProdutoImpressao,
+                          dispatch::kTicketComanda,
                           {"CodigoComanda", "Numero", "DATA", "Observacao"},
                           {"CodigoComandaProduto", "Quantidade", "NomeProduto", "Observacao",
                            "Caminho", "Modelo", "DATACRIACAO"},
@@ -82,11 +75,7 @@ const Historico kPedidos{
     "Pedidos guardados",
     "CodigoPedido",
     "CodigoPedidoProduto",
-    &Controlador::BuscarPedidosImpressao,
-    &Controlador::SelecionarPedidoImpressao,
-    &Controlador::AlternarMarcaPedido,
-    &store::RecordSets::RMDPedidoImpressao,
-    &store::RecordSets::RMDPedidoProdutoImpressao,
+    dispatch::kTicketPedido,
     {"CodigoPedido", "Data", "Nome", "ValorTotal", "RetirarLocal"},
     {"CodigoPedidoProduto", "Quantidade", "Nome", "Observacao", "Caminho", "Modelo"},
     "pedidos-impressos"};
@@ -95,8 +84,8 @@ const Historico kPedidos{
 // gives the exit status when it cannot.
 std::optional<int> Carregar(SessaoDoOperador& s, const Historico& h,
                             const std::optional<std::string>& codigoTexto, std::ostream& erro) {
-  Controlador& c = s.C();
-  if (!(c.*h.buscar)()) {
+  AcoesDoOperador& operador = s.C().Operador();
+  if (!operador.CarregarHistorico(h.tipo)) {
     erro << "Não foi possível ler o histórico do banco local " << s.Raiz().ArquivoBanco().string()
          << " (veja o log de atividades).\n";
     return 1;
@@ -107,12 +96,12 @@ std::optional<int> Carregar(SessaoDoOperador& s, const Historico& h,
     erro << "Código de " << h.nome << " inválido: " << *codigoTexto << "\n";
     return 2;
   }
-  const auto linha = LinhaDoCodigo(c.Sets().*h.lista, h.campoCodigo, *codigo);
+  const auto linha = LinhaDoCodigo(s.Sets().*h.tipo.historico, h.campoCodigo, *codigo);
   if (!linha) {
     erro << "Não há " << h.nome << " " << *codigo << " no banco local.\n";
     return 1;
   }
-  if (!(c.*h.selecionar)(*linha)) {
+  if (!operador.SelecionarNoHistorico(h.tipo, *linha)) {
     erro << "Não foi possível ler os itens " << h.daNome << " " << *codigo << ".\n";
     return 1;
   }
@@ -124,14 +113,15 @@ int Listar(SessaoDoOperador& s, const Historico& h, const CommandLine& linha, st
   const std::optional<std::string> codigo =
       linha.Posicionais().empty() ? std::nullopt : std::optional(linha.Posicionais()[0]);
   if (const auto status = Carregar(s, h, codigo, erro)) return *status;
-  const store::RecordSets& sets = s.C().Sets();
+  const RecordSet& lista = s.Sets().*h.tipo.historico;
+  const RecordSet& itens = s.Sets().*h.tipo.itensHistorico;
   if (!codigo) {
-    saida << h.guardados << ": " << (sets.*h.lista).Quantidade() << '\n';
-    Tabela(saida, sets.*h.lista, h.colunasLista);
+    saida << h.guardados << ": " << lista.Quantidade() << '\n';
+    Tabela(saida, lista, h.colunasLista);
   } else {
-    saida << "Itens com impressora " << h.daNome << " " << *codigo << ": "
-          << (sets.*h.itens).Quantidade() << '\n';
-    Tabela(saida, sets.*h.itens, h.colunasItens);
+    saida << "Itens com impressora " << h.daNome << " " << *codigo << ": " << itens.Quantidade()
+          << '\n';
+    Tabela(saida, itens, h.colunasItens);
   }
   return 0;
 }
@@ -156,7 +146,7 @@ std::optional<int> Marcar(SessaoDoOperador& s, const Historico& h, const Command
     erro << "--itens precisa de ao menos um código de item.\n";
     return 2;
   }
-  RecordSet& itens = s.C().Sets().*h.itens;
+  RecordSet& itens = s.Sets().*h.tipo.itensHistorico;
   for (const int codigo : codigos) {
     if (!LinhaDoCodigo(itens, h.campoItem, codigo)) {
       erro << "O item " << codigo << " não é um item com impressora " << h.daNome << " "
@@ -168,22 +158,22 @@ std::optional<int> Marcar(SessaoDoOperador& s, const Historico& h, const Command
   const std::size_t indice = itens.IndiceDoCampo(h.campoItem);
   for (std::size_t i = 0; i < itens.Quantidade(); ++i) {
     if (codigos.count(static_cast<int>(store::ComoInteiro(itens.Celula(i, indice)))) == 0) {
-      (s.C().*h.alternarMarca)(i);
+      s.C().Operador().AlternarMarca(h.tipo, i);
     }
   }
   return std::nullopt;
 }
 
 int Reimprimir(SessaoDoOperador& s, const Historico& h, const CommandLine& linha,
-               dispatch::ResultadoReimpressao (Controlador::*reimprimir)(), std::ostream& erro) {
+               std::ostream& erro) {
   const std::string& codigo = linha.Posicionais()[0];
   if (const auto status = Carregar(s, h, codigo, erro)) return *status;
-  if ((s.C().Sets().*h.itens).Vazio()) {
+  if ((s.Sets().*h.tipo.itensHistorico).Vazio()) {
     erro << h.oNome << " " << codigo << " não tem itens com impressora.\n";
     return 1;
   }
   if (const auto status = Marcar(s, h, linha, erro)) return *status;
-  const dispatch::ResultadoReimpressao r = (s.C().*reimprimir)();
+  const dispatch::ResultadoReimpressao r = s.C().Operador().Reimprimir(h.tipo);
   s.Console().Escrever("Reimpressão " + std::string(h.daNome) + " " + codigo + ": " +
                        std::to_string(r.impressos) + " de " + std::to_string(r.tickets) +
                        " ticket(s) impresso(s).");
@@ -204,23 +194,23 @@ int PedidosImpressos(SessaoDoOperador& s, const CommandLine& linha, std::istream
 
 int ReimprimirComanda(SessaoDoOperador& s, const CommandLine& linha, std::istream&, std::ostream&,
                       std::ostream& erro) {
-  return Reimprimir(s, kComandas, linha, &Controlador::ReimprimirComanda, erro);
+  return Reimprimir(s, kComandas, linha, erro);
 }
 
 int ReimprimirPedido(SessaoDoOperador& s, const CommandLine& linha, std::istream&, std::ostream&,
                      std::ostream& erro) {
-  return Reimprimir(s, kPedidos, linha, &Controlador::ReimprimirPedido, erro);
+  return Reimprimir(s, kPedidos, linha, erro);
 }
 
 int ReimprimirRecibo(SessaoDoOperador& s, const CommandLine& linha, std::istream&, std::ostream&,
                      std::ostream& erro) {
   const std::string& codigo = linha.Posicionais()[0];
   if (const auto status = Carregar(s, kPedidos, codigo, erro)) return *status;
-  const dispatch::Configuracao& configuracao = s.C().Configuracao();
+  const store::Configuracao& configuracao = s.C().Configuracoes().Atuais();
   const std::string impressora =
       configuracao.Impressora + " (modelo " +
       (configuracao.Modelo.empty() ? std::string("nenhum") : configuracao.Modelo) + ")";
-  if (s.C().ReimprimirRecibo()) {
+  if (s.C().Operador().ReimprimirRecibo()) {
     s.Console().Escrever("Comprovante do pedido " + codigo + " reimpresso na impressora " +
                          impressora + ".");
     return 0;

@@ -1,6 +1,7 @@
 // Discarding pending items, clearing the tables and the printer test page, as subcommands.
-#include "app/cli/operator_session.h"
-#include "dispatch/limpeza.h"
+#include "app/cli/sessao_do_operador.h"
+#include "dispatch/imprimir_recibo_pedido.h"
+#include "dispatch/limpar_tabelas.h"
 
 namespace kelmora::app {
 
@@ -36,9 +37,9 @@ int IgnorarPendentes(SessaoDoOperador& s, const CommandLine& linha, std::istream
   const std::string& alvo = linha.Posicionais()[0];
   std::optional<dispatch::ResultadoPendentes> r;
   if (alvo == "comandas") {
-    r = s.C().RegistraImpressoProdutoPendentes();
+    r = s.C().Operador().IgnorarPendentes(dispatch::kTicketComanda);
   } else if (alvo == "pedidos") {
-    r = s.C().RegistraImpressoPedidoProdutoPendentes();
+    r = s.C().Operador().IgnorarPendentes(dispatch::kTicketPedido);
   } else {
     erro << "ignorar-pendentes: escolha comandas ou pedidos.\n";
     return 2;
@@ -81,7 +82,7 @@ int LimparTabelas(SessaoDoOperador& s, const CommandLine& linha, std::istream& e
       return 1;
     }
   }
-  if (!s.C().BitBtn6Click()) {
+  if (!s.C().Operador().LimparTabelas()) {
     erro << "limpar-tabelas: nada foi excluído (veja a linha acima e o log de atividades em "
          << s.Raiz().PastaLog().string() << ").\n";
     return 1;
@@ -100,7 +101,8 @@ int TestarImpressora(SessaoDoOperador& s, const CommandLine& linha, std::istream
     erro << "testar-impressora: use --grupo ou --fila, não os dois.\n";
     return 2;
   }
-  Controlador& c = s.C();
+  AcoesDoOperador& operador = s.C().Operador();
+  const store::Configuracao& configuracao = s.C().Configuracoes().Atuais();
   dispatch::ResultadoTeste r;
   std::string modelo;
   if (grupo) {
@@ -109,12 +111,12 @@ int TestarImpressora(SessaoDoOperador& s, const CommandLine& linha, std::istream
       erro << "testar-impressora: código de grupo inválido: " << *grupo << "\n";
       return 2;
     }
-    if (!c.BuscarDadosGrupo()) {
+    if (!operador.BuscarGrupos()) {
       erro << "testar-impressora: não foi possível buscar os grupos no KelmoraPDV (veja as "
               "linhas acima).\n";
       return 1;
     }
-    const store::RecordSet& grupos = c.Sets().RMDGrupo;
+    const store::RecordSet& grupos = s.Sets().RMDGrupo;
     const std::size_t campo = grupos.IndiceDoCampo("CodigoProdutoGrupo");
     std::optional<std::size_t> achado;
     for (std::size_t i = 0; i < grupos.Quantidade() && !achado; ++i) {
@@ -126,19 +128,19 @@ int TestarImpressora(SessaoDoOperador& s, const CommandLine& linha, std::istream
            << ListaDeGrupos(grupos);
       return 1;
     }
-    c.SelecionarGrupo(*achado);
-    modelo = c.Sets().RMDGrupo.Texto("Modelo");
-    r = c.ImprimirTesteGrupo();
+    operador.SelecionarGrupo(*achado);
+    modelo = s.Sets().RMDGrupo.Texto("Modelo");
+    r = operador.TestarImpressoraDoGrupo();
   } else {
     const std::string porta =
-        fila ? dispatch::CaminhoImpressoraSelecionada(*fila) : c.Configuracao().Impressora;
+        fila ? dispatch::CaminhoImpressoraSelecionada(*fila) : configuracao.Impressora;
     if (porta.empty()) {
       erro << "testar-impressora: não há impressora do comprovante nas configurações; use "
               "--fila NOME, --grupo CODIGO ou configurar --impressora PORTA --modelo M.\n";
       return 1;
     }
-    modelo = c.Configuracao().Modelo;
-    r = c.ImprimirTeste(porta);
+    modelo = configuracao.Modelo;
+    r = operador.TestarImpressora(porta);
   }
   if (r.mensagem.empty()) {
     erro << "testar-impressora: não foi possível gravar a página de teste em "

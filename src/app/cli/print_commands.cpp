@@ -1,5 +1,10 @@
 #include "app/cli/print_commands.h"
 
+#include <filesystem>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <string>
 #include <system_error>
 
 #include "app/cli/command_line.h"
@@ -16,6 +21,8 @@
 #include "printing/ticket_form.h"
 
 namespace kelmora::app {
+
+namespace {
 
 const char* const kAjudaImprimir =
     "Uso: ControleImpressaoKelmoraPDV imprimir [--data-dir PASTA] --porta PORTA --modelo MODELO "
@@ -41,71 +48,40 @@ const char* const kAjudaStatus =
     "  --modelo MODELO   EscPosEpson, EscBematech, EscDaruma, EscElgin, ou 1 a 4\n"
     "  --data-dir PASTA  pasta de dados (o log da impressora fica em PASTA/temp)\n";
 
-namespace {
-
-struct Pedido {
+// The printer the command line names, and the data folder whose temp folder takes its log.
+struct ImpressoraDaLinha {
   std::string porta;
   printing::TPosPrinterModelo modelo{};
   std::optional<std::filesystem::path> dataDir;
-  std::vector<std::string> posicionais;
-  bool ajuda = false;
 };
 
-// Reads the options both subcommands share; a message and false on a bad command line.
-bool LerPedido(const char* nome, const char* ajuda, const std::vector<std::string>& argumentos,
-               const std::optional<std::filesystem::path>& dataDir, Pedido& pedido,
-               std::ostream& erro) {
-  const CommandLine linha(argumentos, {"--porta", "--modelo", "--data-dir"}, {"--ajuda", "--help"});
-  if (!linha.Valido()) {
-    erro << nome << ": " << linha.Erro() << "\n\n" << ajuda;
-    return false;
-  }
-  if (linha.Flag("--ajuda") || linha.Flag("--help")) {
-    pedido.ajuda = true;
-    return true;
-  }
-  const auto porta = linha.Valor("--porta");
-  const auto modelo = linha.Valor("--modelo");
-  if (!porta || !modelo) {
-    erro << nome << ": informe a porta com --porta e o modelo com --modelo.\n\n" << ajuda;
-    return false;
-  }
-  if (!printing::ModeloDoTexto(*modelo, pedido.modelo)) {
-    erro << nome << ": modelo desconhecido \"" << *modelo
+// Reads the options both subcommands share; a message and nothing for an unknown model.
+std::optional<ImpressoraDaLinha> LerImpressora(const char* nome, const CommandLine& linha,
+                                               std::ostream& erro) {
+  ImpressoraDaLinha impressora;
+  const std::string modelo = *linha.Valor("--modelo");
+  if (!printing::ModeloDoTexto(modelo, impressora.modelo)) {
+    erro << nome << ": modelo desconhecido \"" << modelo
          << "\"; use EscPosEpson, EscBematech, EscDaruma, EscElgin ou 1 a 4.\n";
-    return false;
+    return std::nullopt;
   }
-  pedido.porta = *porta;
-  pedido.dataDir = dataDir;
-  if (const auto pasta = linha.Valor("--data-dir")) pedido.dataDir = *pasta;
-  pedido.posicionais = linha.Posicionais();
-  return true;
+  impressora.porta = *linha.Valor("--porta");
+  if (const auto pasta = linha.Valor("--data-dir")) impressora.dataDir = *pasta;
+  return impressora;
 }
 
 // The data root, with its temp folder (where the printer log goes) made when missing.
-platform::DataRoot PrepararRaiz(const Pedido& pedido) {
-  platform::DataRoot raiz = platform::DataRoot::Resolver(pedido.dataDir);
+platform::DataRoot PrepararRaiz(const ImpressoraDaLinha& impressora) {
+  platform::DataRoot raiz = platform::DataRoot::Resolver(impressora.dataDir);
   std::error_code ignorado;
   std::filesystem::create_directories(raiz.Temp(), ignorado);
   return raiz;
 }
 
-}  // namespace
-
-int ExecutarImprimir(const std::vector<std::string>& argumentos,
-                     const std::optional<std::filesystem::path>& dataDir, std::ostream& saida,
-                     std::ostream& erro) {
-  Pedido pedido;
-  if (!LerPedido("imprimir", kAjudaImprimir, argumentos, dataDir, pedido, erro)) return 2;
-  if (pedido.ajuda) {
-    saida << kAjudaImprimir;
-    return 0;
-  }
-  if (pedido.posicionais.size() != 1) {
-    erro << "imprimir: informe um arquivo de ticket.\n\n" << kAjudaImprimir;
-    return 2;
-  }
-  const platform::DataRoot raiz = PrepararRaiz(pedido);
+int Imprimir(const CommandLine& linha, std::istream&, std::ostream& saida, std::ostream& erro) {
+  const std::optional<ImpressoraDaLinha> impressora = LerImpressora("imprimir", linha, erro);
+  if (!impressora) return 2;
+  const platform::DataRoot raiz = PrepararRaiz(*impressora);
   const platform::SystemClock relogio;
   const platform::CodePageConverter paginas;
   platform::FileActivityLog log(platform::FileActivityLog::Variante::FormularioImpressao, raiz,
@@ -114,8 +90,8 @@ int ExecutarImprimir(const std::vector<std::string>& argumentos,
   const std::unique_ptr<platform::Spooler> spooler = platform::CriarSpoolerDoSistema();
 
   printing::TfImpressaoPedidos formulario({raiz, relogio, paginas, log, spooler.get()});
-  formulario.AtribuirPortaImpressora(pedido.porta);
-  formulario.ImprimirArquivo(pedido.posicionais.front(), pedido.modelo, true, false, false);
+  formulario.AtribuirPortaImpressora(impressora->porta);
+  formulario.ImprimirArquivo(linha.Posicionais().front(), impressora->modelo, true, false, false);
 
   saida << "vSaiuImpressao=" << (formulario.vSaiuImpressao ? "true" : "false") << '\n'
         << "vMensageRetornoErro=" << formulario.vMensageRetornoErro << '\n'
@@ -124,21 +100,10 @@ int ExecutarImprimir(const std::vector<std::string>& argumentos,
   return formulario.vSaiuImpressao ? 0 : 1;
 }
 
-int ExecutarStatus(const std::vector<std::string>& argumentos,
-                   const std::optional<std::filesystem::path>& dataDir, std::ostream& saida,
-                   std::ostream& erro) {
-  Pedido pedido;
-  if (!LerPedido("status", kAjudaStatus, argumentos, dataDir, pedido, erro)) return 2;
-  if (pedido.ajuda) {
-    saida << kAjudaStatus;
-    return 0;
-  }
-  if (!pedido.posicionais.empty()) {
-    erro << "status: argumento inesperado \"" << pedido.posicionais.front() << "\".\n\n"
-         << kAjudaStatus;
-    return 2;
-  }
-  const platform::DataRoot raiz = PrepararRaiz(pedido);
+int Status(const CommandLine& linha, std::istream&, std::ostream& saida, std::ostream& erro) {
+  const std::optional<ImpressoraDaLinha> impressora = LerImpressora("status", linha, erro);
+  if (!impressora) return 2;
+  const platform::DataRoot raiz = PrepararRaiz(*impressora);
   const platform::SystemClock relogio;
   const platform::CodePageConverter paginas;
   const std::unique_ptr<platform::Spooler> spooler = platform::CriarSpoolerDoSistema();
@@ -148,23 +113,59 @@ int ExecutarStatus(const std::vector<std::string>& argumentos,
       paginas, relogio,
       printing::AmbienteDePortas{raiz.Temp(), raiz.Raiz() / platform::kPastaPortas, spooler.get()});
   try {
-    driver.SetModelo(pedido.modelo);
+    driver.SetModelo(impressora->modelo);
     printing::ConfigurarDriverDoFormulario(driver.Estado());
-    driver.SetPorta(pedido.porta);
+    driver.SetPorta(impressora->porta);
     driver.SetArqLog(raiz.Temp() / printing::TfImpressaoPedidos::kArquivoLogImpressora);
-    driver.ControlePorta = pedido.porta.rfind("TCP", 0) == 0 || pedido.porta.rfind("COM", 0) == 0;
+    driver.ControlePorta =
+        impressora->porta.rfind("TCP", 0) == 0 || impressora->porta.rfind("COM", 0) == 0;
     const printing::TStatusImpressora status = driver.LerStatusImpressora(1);
     for (int bit = 0; bit <= static_cast<int>(printing::TStatusFlag::stBOF); ++bit) {
       const auto flag = static_cast<printing::TStatusFlag>(bit);
       if (status.Tem(flag)) saida << printing::NomeDoStatus(flag) << '\n';
     }
   } catch (const std::exception& e) {
-    erro << "status: não foi possível ler o status da impressora em " << pedido.porta << ": "
+    erro << "status: não foi possível ler o status da impressora em " << impressora->porta << ": "
          << e.what() << '\n';
     return 1;
   }
   saida.flush();
   return 0;
+}
+
+const char* const kFaltaPortaOuModelo = "informe a porta com --porta e o modelo com --modelo.";
+
+}  // namespace
+
+Subcomando SubcomandoImprimir() {
+  return {
+      .nome = "imprimir",
+      .uso = "imprimir --porta PORTA --modelo MODELO ARQUIVO",
+      .resumo = "imprime um arquivo de ticket como o controlador e mostra o resultado",
+      .ajuda = kAjudaImprimir,
+      .opcoes = {"--porta", "--modelo", "--data-dir"},
+      .obrigatorias = {"--porta", "--modelo"},
+      .faltaObrigatoria = kFaltaPortaOuModelo,
+      .minimoPosicionais = 1,
+      .maximoPosicionais = 1,
+      .faltaPosicional = "informe um arquivo de ticket.",
+      .sobraPosicional = "informe um arquivo de ticket.",
+      .acao = Imprimir,
+  };
+}
+
+Subcomando SubcomandoStatus() {
+  return {
+      .nome = "status",
+      .uso = "status --porta PORTA --modelo MODELO",
+      .resumo = "lê o status da impressora",
+      .ajuda = kAjudaStatus,
+      .opcoes = {"--porta", "--modelo", "--data-dir"},
+      .obrigatorias = {"--porta", "--modelo"},
+      .faltaObrigatoria = kFaltaPortaOuModelo,
+      .sobraPosicional = "argumento inesperado \"{}\".",
+      .acao = Status,
+  };
 }
 
 }  // namespace kelmora::app

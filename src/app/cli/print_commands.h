@@ -1,10 +1,6 @@
 #pragma once
 
-#include <filesystem>
-#include <optional>
-#include <ostream>
-#include <string>
-#include <vector>
+#include "app/cli/subcomando.h"
 
 // `imprimir` and `status`: a ticket file printed exactly as the ticket form prints it, and a
 // printer's status read, on a printer named by its port text. For technicians checking a
@@ -14,17 +10,10 @@ namespace kelmora::app {
 // `imprimir [--data-dir DIR] --porta PORTA --modelo MODELO ARQUIVO`: writes
 // "vSaiuImpressao=true|false", "vMensageRetornoErro=..." and "vMensageRetornoLerStatus=..."
 // and returns 0 exactly when the print went out (1 when it did not, 2 on a bad command line).
-int ExecutarImprimir(const std::vector<std::string>& argumentos,
-                     const std::optional<std::filesystem::path>& dataDir, std::ostream& saida,
-                     std::ostream& erro);
+Subcomando SubcomandoImprimir();
 
 // `status [--data-dir DIR] --porta PORTA --modelo MODELO`: the names of the status flags the
 // printer reports, one per line, nothing when it is fit; 1 when the status cannot be asked.
-int ExecutarStatus(const std::vector<std::string>& argumentos,
-                   const std::optional<std::filesystem::path>& dataDir, std::ostream& saida,
-                   std::ostream& erro);
-
-extern const char* const kAjudaImprimir;
-extern const char* const kAjudaStatus;
+Subcomando SubcomandoStatus();
 
 }  // namespace kelmora::app

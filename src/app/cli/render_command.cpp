@@ -1,6 +1,11 @@
 #include "app/cli/render_command.h"
 
+#include <istream>
+#include <ostream>
+#include <string>
+
 #include "app/cli/command_line.h"
+#include "platform/code_pages.h"
 #include "platform/text_file.h"
 #include "printing/byte_names.h"
 #include "printing/job_text.h"
@@ -8,6 +13,8 @@
 #include "printing/text_lines.h"
 
 namespace kelmora::app {
+
+namespace {
 
 const char* const kAjudaRenderizar =
     "Uso: ControleImpressaoKelmoraPDV renderizar --modelo MODELO [--legivel] ARQUIVO\n"
@@ -22,31 +29,12 @@ const char* const kAjudaRenderizar =
     "  --legivel         mostra os bytes de controle por nome, como no log da impressora\n"
     "                    ([ESC], [LF], [135]), com uma quebra de linha ao final\n";
 
-int ExecutarRenderizar(const std::vector<std::string>& argumentos,
-                       const platform::CodePageConverter& paginas, std::ostream& saida,
-                       std::ostream& erro) {
-  const CommandLine linha(argumentos, {"--modelo"}, {"--legivel", "--ajuda", "--help"});
-  if (!linha.Valido()) {
-    erro << "renderizar: " << linha.Erro() << "\n\n" << kAjudaRenderizar;
-    return 2;
-  }
-  if (linha.Flag("--ajuda") || linha.Flag("--help")) {
-    saida << kAjudaRenderizar;
-    return 0;
-  }
-  const auto nomeModelo = linha.Valor("--modelo");
-  if (!nomeModelo) {
-    erro << "renderizar: informe o modelo com --modelo.\n\n" << kAjudaRenderizar;
-    return 2;
-  }
+int Renderizar(const CommandLine& linha, std::istream&, std::ostream& saida, std::ostream& erro) {
+  const std::string nomeModelo = *linha.Valor("--modelo");
   printing::TPosPrinterModelo modelo{};
-  if (!printing::ModeloDoTexto(*nomeModelo, modelo)) {
-    erro << "renderizar: modelo desconhecido \"" << *nomeModelo
+  if (!printing::ModeloDoTexto(nomeModelo, modelo)) {
+    erro << "renderizar: modelo desconhecido \"" << nomeModelo
          << "\"; use EscPosEpson, EscBematech, EscDaruma, EscElgin ou 1 a 4.\n";
-    return 2;
-  }
-  if (linha.Posicionais().size() != 1) {
-    erro << "renderizar: informe um arquivo de ticket.\n\n" << kAjudaRenderizar;
     return 2;
   }
   const std::string& arquivo = linha.Posicionais().front();
@@ -57,6 +45,7 @@ int ExecutarRenderizar(const std::vector<std::string>& argumentos,
     return 1;
   }
 
+  const platform::CodePageConverter paginas;
   printing::PosRenderer renderer(paginas);
   renderer.SetModelo(modelo);
   printing::ConfigurarDriverDoFormulario(renderer.Estado());
@@ -74,6 +63,26 @@ int ExecutarRenderizar(const std::vector<std::string>& argumentos,
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+Subcomando SubcomandoRenderizar() {
+  return {
+      .nome = "renderizar",
+      .uso = "renderizar --modelo MODELO [--legivel] ARQUIVO",
+      .resumo = "bytes que a impressão de um arquivo de ticket envia à impressora",
+      .ajuda = kAjudaRenderizar,
+      .opcoes = {"--modelo"},
+      .flags = {"--legivel"},
+      .obrigatorias = {"--modelo"},
+      .faltaObrigatoria = "informe o modelo com --modelo.",
+      .minimoPosicionais = 1,
+      .maximoPosicionais = 1,
+      .faltaPosicional = "informe um arquivo de ticket.",
+      .sobraPosicional = "informe um arquivo de ticket.",
+      .acao = Renderizar,
+  };
 }
 
 }  // namespace kelmora::app

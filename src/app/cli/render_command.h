@@ -1,20 +1,12 @@
 #pragma once
 
-#include <ostream>
-#include <string>
-#include <vector>
-
-#include "platform/code_pages.h"
+#include "app/cli/subcomando.h"
 
 namespace kelmora::app {
 
 // `renderizar --modelo MODELO [--legivel] ARQUIVO`: the bytes a print job renders for a
 // tagged ticket file, on standard output. For support technicians checking what a printer
 // receives without printing.
-int ExecutarRenderizar(const std::vector<std::string>& argumentos,
-                       const platform::CodePageConverter& paginas, std::ostream& saida,
-                       std::ostream& erro);
-
-extern const char* const kAjudaRenderizar;
+Subcomando SubcomandoRenderizar();
 
 }  // namespace kelmora::app

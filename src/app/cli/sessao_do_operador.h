@@ -29,6 +29,7 @@ class SessaoDoOperador {
   bool ControladorParado();
 
   Controlador& C() { return *controlador_; }
+  store::RecordSets& Sets() { return controlador_->Estado().sets; }
   ConsoleDeTexto& Console() { return console_; }
   const platform::DataRoot& Raiz() const { return raiz_; }
 

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <iosfwd>
-#include <optional>
-#include <string>
 #include <vector>
+
+#include "app/cli/subcomando.h"
 
 // The operator's actions as subcommands, for technicians and scripts: the printed comandas and
 // orders with their items, reprints, the receipt reprint, discarding pending items, clearing
@@ -12,10 +11,6 @@
 // the action failed, 2 on a bad command line and 3 when the data folder is not configured.
 namespace kelmora::app {
 
-// Runs `subcomando` when it is one of these, with its arguments; nothing otherwise.
-std::optional<int> ExecutarComandoDoOperador(const std::string& subcomando,
-                                             const std::vector<std::string>& argumentos,
-                                             std::istream& entrada, std::ostream& saida,
-                                             std::ostream& erro);
+std::vector<Subcomando> SubcomandosDoOperador();
 
 }  // namespace kelmora::app
