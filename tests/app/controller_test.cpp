@@ -4,12 +4,8 @@
 #include <future>
 
 #include "app/engine/motor.h"
-#include "platform/data_protection.h"
-#include "support/captured_activity_log.h"
-#include "support/captured_console.h"
-#include "support/fixed_internet.h"
+#include "support/ambiente_de_teste.h"
 #include "support/simulator_fixture.h"
-#include "support/temp_dir.h"
 
 namespace kelmora::app {
 namespace {
@@ -17,28 +13,20 @@ namespace {
 using namespace std::chrono_literals;
 
 // A data root and the simulator; controllers made on them as separate program runs would be.
-class ControllerTest : public ::testing::Test {
+class ControllerTest : public ::testing::Test, public testing::AmbienteDeTeste {
  public:
-  ControllerTest() : raiz(dir.Raiz()), protecao(raiz.Raiz()) {}
-
-  DependenciasDoControlador Dependencias() {
-    return DependenciasDoControlador{
-        raiz,    relogio,  platform::RegionalFormats{}, paginas, console, log, log, protecao,
-        nullptr, &internet};
-  }
   std::unique_ptr<Controlador> Novo(std::optional<std::string> url,
                                     std::optional<int> intervalo = {}) {
-    return std::make_unique<Controlador>(
-        Dependencias(), OpcoesDoControlador{std::move(url), sim.ArquivoCA(), intervalo});
+    return NovoControlador(OpcoesDoControlador{std::move(url), sim.ArquivoCA(), intervalo});
   }
   std::unique_ptr<Controlador> Iniciado(std::optional<int> intervalo = {}) {
     auto c = Novo(sim->UrlBase(), intervalo);
-    c->FormCreate();
-    c->FormActivate();
+    c->Consulta().AbrirSistema();
+    c->Consulta().VerificarDadosIniciais();
     return c;
   }
-  dispatch::Configuracao Valida(int tempo = 30) const {
-    dispatch::Configuracao c;
+  store::Configuracao Valida(int tempo = 30) const {
+    store::Configuracao c;
     c.Usuario = "loja";
     c.Senha = "s3gr3do";
     c.Email = "loja@kelmora.test";
@@ -46,14 +34,6 @@ class ControllerTest : public ::testing::Test {
     return c;
   }
 
-  testing::TempDir dir;
-  platform::DataRoot raiz;
-  testing::ManualClock relogio;
-  platform::CodePageConverter paginas;
-  testing::CapturedConsole console;
-  testing::CapturedActivityLog log;
-  platform::MachineDataProtection protecao;
-  testing::InternetFixa internet;
   testing::SimuladorNoProcesso sim;
 };
 
@@ -63,9 +43,9 @@ TEST_F(ControllerTest, FirstStartCreatesTheStoreAndWaitsForTheSettings) {
   EXPECT_TRUE(std::filesystem::is_directory(raiz.Temp()));
   EXPECT_EQ(c->Caption(), "Controlador Impressão KelmoraPDV Release 21.1110A PRODUÇÃO ");
   EXPECT_EQ(console.configuracoesMostradas, 1);
-  EXPECT_FALSE(c->TimerRefreshLigado());
-  EXPECT_FALSE(c->TimerMinimizaLigado());
-  EXPECT_TRUE(c->PrimeiraConfiguracao());
+  EXPECT_FALSE(c->Interruptor().Ligado());
+  EXPECT_FALSE(c->Estado().timerMinimiza);
+  EXPECT_TRUE(c->Estado().primeiraConfiguracao);
   EXPECT_EQ(log.Mensagens("FormCreate"),
             (std::vector<std::string>{"Abrindo o Sistema - Release 21.1110A"}));
   EXPECT_EQ(
@@ -73,36 +53,36 @@ TEST_F(ControllerTest, FirstStartCreatesTheStoreAndWaitsForTheSettings) {
       (std::vector<std::string>{"Verificando Dados Iniciais", "Verificando Dados Iniciais - Fim"}));
 
   // Saving puts the interval and polling into effect at once and greets the new shop.
-  const auto resultado = c->btnConfirmarConfiguracaoClick(Valida(45));
+  const auto resultado = c->Configuracoes().Salvar(Valida(45));
   ASSERT_TRUE(resultado.salvo);
-  EXPECT_TRUE(c->TimerRefreshLigado());
-  EXPECT_EQ(c->IntervaloRefresh(), 45000ms);
-  EXPECT_TRUE(c->TimerMinimizaLigado());
+  EXPECT_TRUE(c->Interruptor().Ligado());
+  EXPECT_EQ(c->Interruptor().Intervalo(), 45000ms);
+  EXPECT_TRUE(c->Estado().timerMinimiza);
   ASSERT_FALSE(console.mensagens.empty());
   EXPECT_EQ(console.mensagens.back().texto, "Cantina da Nona configurada com sucesso.");
 }
 
 TEST_F(ControllerTest, ConfiguredStoreStartsPollingDuringCreation) {
-  Iniciado()->btnConfirmarConfiguracaoClick(Valida(45));
+  Iniciado()->Configuracoes().Salvar(Valida(45));
   log.linhas.clear();
   console.status.clear();
 
   auto c = Novo(sim->UrlBase());
-  c->FormCreate();
-  EXPECT_TRUE(c->TimerRefreshLigado());
-  EXPECT_EQ(c->IntervaloRefresh(), 45000ms);
-  EXPECT_FALSE(c->PrimeiraConfiguracao());
+  c->Consulta().AbrirSistema();
+  EXPECT_TRUE(c->Interruptor().Ligado());
+  EXPECT_EQ(c->Interruptor().Intervalo(), 45000ms);
+  EXPECT_FALSE(c->Estado().primeiraConfiguracao);
   EXPECT_EQ(console.status.back(), "Buscando Comandas...");
-  EXPECT_EQ(c->Sets().RMDEmpresa.Quantidade(), 1u);
-  c->FormActivate();
+  EXPECT_EQ(c->Estado().sets.RMDEmpresa.Quantidade(), 1u);
+  c->Consulta().VerificarDadosIniciais();
   EXPECT_TRUE(log.Mensagens("FormActivate").empty());
   EXPECT_EQ(log.Mensagens("VerificaSeTudoConfigurado"),
             (std::vector<std::string>{"Se Configurado ja inicia busca de comanda"}));
 
   // --intervalo replaces the stored interval for the run.
   auto rapido = Novo(sim->UrlBase(), 2);
-  rapido->FormCreate();
-  EXPECT_EQ(rapido->IntervaloRefresh(), 2000ms);
+  rapido->Consulta().AbrirSistema();
+  EXPECT_EQ(rapido->Interruptor().Intervalo(), 2000ms);
 }
 
 TEST_F(ControllerTest, StoreWithoutSettingsRowTakesTheFirstConfigurationPath) {
@@ -110,8 +90,8 @@ TEST_F(ControllerTest, StoreWithoutSettingsRowTakesTheFirstConfigurationPath) {
   console.configuracoesMostradas = 0;
   auto c = Iniciado();
   EXPECT_EQ(console.configuracoesMostradas, 1);
-  EXPECT_FALSE(c->TimerRefreshLigado());
-  EXPECT_FALSE(c->PrimeiraConfiguracao());
+  EXPECT_FALSE(c->Interruptor().Ligado());
+  EXPECT_FALSE(c->Estado().primeiraConfiguracao);
 }
 
 TEST_F(ControllerTest, TestMarkerSelectsTheTestServiceAndItsLogin) {
@@ -121,19 +101,19 @@ TEST_F(ControllerTest, TestMarkerSelectsTheTestServiceAndItsLogin) {
       << R"({"enderecoHomologacao": ")" << sim->UrlBase()
       << R"(", "usuarioTeste": "loja", "senhaTeste": "s3gr3do", "emailTeste": "loja@kelmora.test"})";
   auto c = Novo(std::nullopt);
-  c->FormCreate();
-  c->FormActivate();
+  c->Consulta().AbrirSistema();
+  c->Consulta().VerificarDadosIniciais();
   EXPECT_EQ(c->Caption(), "Controlador Impressão KelmoraPDV Release 21.1110A HOMOLOGAÇÃO ");
-  EXPECT_EQ(c->EnderecoAPI(), sim->UrlBase());
-  EXPECT_EQ(c->Configuracao().Usuario, "loja");
-  EXPECT_EQ(c->Configuracao().Senha, "s3gr3do");
+  EXPECT_EQ(c->Estado().enderecoApi, sim->UrlBase());
+  EXPECT_EQ(c->Configuracoes().Atuais().Usuario, "loja");
+  EXPECT_EQ(c->Configuracoes().Atuais().Senha, "s3gr3do");
   // The pre-filled test login works against the test service.
-  EXPECT_TRUE(c->btnConfirmarConfiguracaoClick(c->Configuracao()).salvo);
-  EXPECT_EQ(c->Sets().RMDEmpresa.Texto("Nome"), "Cantina da Nona");
+  EXPECT_TRUE(c->Configuracoes().Salvar(c->Configuracoes().Atuais()).salvo);
+  EXPECT_EQ(c->Estado().sets.RMDEmpresa.Texto("Nome"), "Cantina da Nona");
 }
 
 TEST_F(ControllerTest, EngineRunsTicksOneIntervalApartAndCommandsBetweenThem) {
-  Iniciado()->btnConfirmarConfiguracaoClick(Valida());
+  Iniciado()->Configuracoes().Salvar(Valida());
   Motor motor(Dependencias(), OpcoesDoControlador{sim->UrlBase(), sim.ArquivoCA(), 1});
   std::mutex mutex;
   std::vector<std::chrono::steady_clock::time_point> fins;
@@ -145,7 +125,7 @@ TEST_F(ControllerTest, EngineRunsTicksOneIntervalApartAndCommandsBetweenThem) {
   });
   motor.Iniciar();
   // A command waits for the start-up and runs on the engine thread.
-  EXPECT_TRUE(motor.Executar([](Controlador& c) { return c.TimerRefreshLigado(); }).get());
+  EXPECT_TRUE(motor.Executar([](Controlador& c) { return c.Interruptor().Ligado(); }).get());
   ASSERT_EQ(doisTicks.get_future().wait_for(60s), std::future_status::ready);
   motor.Parar();
   std::lock_guard trava(mutex);

@@ -14,7 +14,7 @@ class ComandosDoOperador : public ::testing::Test {
  public:
   ComandosDoOperador() : e(testing::CenarioDaLoja) {
     e.Configurar(e.Configuracao(false, 1));
-    e.Controlador().TimerRefreshTimer();
+    e.Controlador().Consulta().ExecutarCiclo();
   }
 
   std::vector<std::string> Argumentos(const std::vector<std::string>& comando) {
@@ -83,13 +83,8 @@ TEST_F(ComandosDoOperador, EachActionPrintsWhatItDidAndExitsWithItsStatus) {
       {{"pedidos-impressos"}, 0, "Pedidos guardados: 0\n"},
   };
   for (const Caso& caso : casos) {
-    std::string contem = caso.contem;
-    for (const auto& [marca, porta] : {std::pair{std::string("{COZINHA}"), e.cozinha.PortaTcp()},
-                                       std::pair{std::string("{RECIBOS}"), e.recibos.PortaTcp()}}) {
-      if (const auto pos = contem.find(marca); pos != std::string::npos) {
-        contem.replace(pos, marca.size(), porta);
-      }
-    }
+    const std::string contem = testing::Substituir(
+        caso.contem, {{"{COZINHA}", e.cozinha.PortaTcp()}, {"{RECIBOS}", e.recibos.PortaTcp()}});
     const auto r = Rodar(caso.comando, caso.entrada);
     const std::string nome = ::testing::PrintToString(caso.comando);
     EXPECT_EQ(r.status, caso.status) << nome << "\n" << r.saida;
@@ -127,7 +122,7 @@ TEST_F(ComandosDoOperador, RefusesWhatNeedsAConfiguredStoreOrAStoppedController)
   // Reprints and lists run beside it.
   EXPECT_EQ(Rodar({"comandas-impressas"}, "").status, 0);
   EXPECT_EQ(controlador.Encerrar(), 0);
-  EXPECT_EQ(testing::Codigos(e.Controlador().Banco(), "select count(*) from COMANDA"),
+  EXPECT_EQ(testing::Codigos(e.Controlador().Estado().banco, "select count(*) from COMANDA"),
             (std::vector<int>{2}));
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "api/json_readers.h"
 #include "road_fixture.h"
+#include "support/substituir.h"
 
 namespace kelmora::testing {
 
@@ -53,14 +55,9 @@ inline api::JsonValue CenarioDaLoja(const Estrada& e) {
      {"CodigoPedidoProduto": 601, "Quantidade": 1, "Total": 12, "Produto": {"Nome": "Chope",
        "Grupo": {"CodigoProdutoGrupo": 2, "ImpressoraGrupo": {"Caminho": "{BAR}", "Modelo": "Bematech"}}}}]}]
   })";
-  for (const auto& [marca, porta] : {std::pair{std::string("{COZINHA}"), e.cozinha.PortaTcp()},
-                                     std::pair{std::string("{BAR}"), e.bar.PortaTcp()}}) {
-    for (std::size_t pos; (pos = texto.find(marca)) != std::string::npos;) {
-      texto.replace(pos, marca.size(), porta);
-    }
-  }
   api::JsonValue cenario = CenarioBasico();
-  const auto loja = api::LerJson(texto);
+  const auto loja = api::LerJson(Substituir(
+      std::move(texto), {{"{COZINHA}", e.cozinha.PortaTcp()}, {"{BAR}", e.bar.PortaTcp()}}));
   if (!loja) throw std::runtime_error("the shop's scenario is not JSON");
   for (const auto& [nome, valor] : loja->Membros())
     cenario.Definir(nome, valor);

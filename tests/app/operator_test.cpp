@@ -2,6 +2,7 @@
 
 #include "operator_fixture.h"
 #include "support/hex.h"
+#include "support/substituir.h"
 
 namespace kelmora::app {
 namespace {
@@ -19,7 +20,7 @@ constexpr const char* kMarcas =
 struct Loja : Estrada {
   explicit Loja(int vias = 0) : Estrada(testing::CenarioDaLoja) {
     Configurar(Configuracao(false, vias));
-    Controlador().TimerRefreshTimer();
+    Controlador().Consulta().ExecutarCiclo();
   }
   // What the service was told since the requests were last cleared.
   std::vector<std::string> Relatos() {
@@ -34,48 +35,48 @@ struct Loja : Estrada {
 TEST(Historico, ListsHighestCodeFirstItemsWithAPrinterAllMarkedAndPausesPolling) {
   Loja e;
   app::Controlador& c = e.Controlador();
-  const auto& sets = c.Sets();
-  ASSERT_TRUE(c.TimerRefreshLigado());
+  const auto& sets = c.Estado().sets;
+  ASSERT_TRUE(c.Interruptor().Ligado());
 
-  c.imgImprimirClick();
-  EXPECT_FALSE(c.TimerRefreshLigado());
+  c.MostrarVista(app::Vista::ComandasImpressas);
+  EXPECT_FALSE(c.Interruptor().Ligado());
   EXPECT_EQ(e.console.status.back(), "Em Pausa para reimpressão manual.");
   EXPECT_EQ(Coluna(sets.RMDComandaImpressao, "CodigoComanda"), (std::vector<int>{2, 1}));
   // The first comanda is selected; the item without a printer and the half-configured one are
   // left out.
   EXPECT_EQ(Coluna(sets.RMDComandaProdutoImpressao, "CodigoComandaProduto"),
             (std::vector<int>{31}));
-  ASSERT_TRUE(c.SelecionarComandaImpressao(1));
+  ASSERT_TRUE(c.Operador().SelecionarNoHistorico(dispatch::kTicketComanda, 1));
   EXPECT_EQ(sets.RMDComandaImpressao.Texto("DATA"), "05/01/2021 09:07:03");
   EXPECT_EQ(Coluna(sets.RMDComandaProdutoImpressao, "CodigoComandaProduto"),
             (std::vector<int>{11, 12, 13}));
   EXPECT_EQ(Coluna(sets.RMDComandaProdutoImpressao, "MARCAR"), (std::vector<int>{1, 1, 1}));
   // Clicking a row twice leaves its mark as it was; selecting the comanda again marks all.
-  ASSERT_TRUE(c.AlternarMarcaComanda(1));
+  ASSERT_TRUE(c.Operador().AlternarMarca(dispatch::kTicketComanda, 1));
   EXPECT_EQ(Coluna(sets.RMDComandaProdutoImpressao, "MARCAR"), (std::vector<int>{1, 0, 1}));
-  c.AlternarMarcaComanda(0);
-  c.AlternarMarcaComanda(0);
+  c.Operador().AlternarMarca(dispatch::kTicketComanda, 0);
+  c.Operador().AlternarMarca(dispatch::kTicketComanda, 0);
   EXPECT_EQ(Coluna(sets.RMDComandaProdutoImpressao, "MARCAR"), (std::vector<int>{1, 0, 1}));
-  c.SelecionarComandaImpressao(1);
+  c.Operador().SelecionarNoHistorico(dispatch::kTicketComanda, 1);
   EXPECT_EQ(Coluna(sets.RMDComandaProdutoImpressao, "MARCAR"), (std::vector<int>{1, 1, 1}));
-  EXPECT_FALSE(c.SelecionarComandaImpressao(2));
-  EXPECT_FALSE(c.AlternarMarcaComanda(3));
+  EXPECT_FALSE(c.Operador().SelecionarNoHistorico(dispatch::kTicketComanda, 2));
+  EXPECT_FALSE(c.Operador().AlternarMarca(dispatch::kTicketComanda, 3));
 
   // Pending orders leave polling paused; pending comandas switch it on.
-  c.imgPedidosClick();
-  EXPECT_FALSE(c.TimerRefreshLigado());
-  c.imgComandaClick();
-  EXPECT_TRUE(c.TimerRefreshLigado());
+  c.MostrarVista(app::Vista::PedidosPendentes);
+  EXPECT_FALSE(c.Interruptor().Ligado());
+  c.MostrarVista(app::Vista::ComandasPendentes);
+  EXPECT_TRUE(c.Interruptor().Ligado());
 
-  c.Image1Click();
-  EXPECT_FALSE(c.TimerRefreshLigado());
+  c.MostrarVista(app::Vista::PedidosImpressos);
+  EXPECT_FALSE(c.Interruptor().Ligado());
   EXPECT_EQ(Coluna(sets.RMDPedidoImpressao, "CodigoPedido"), (std::vector<int>{600, 500}));
   EXPECT_EQ(Coluna(sets.RMDPedidoProdutoImpressao, "CodigoPedidoProduto"), (std::vector<int>{601}));
-  c.SelecionarPedidoImpressao(1);
+  c.Operador().SelecionarNoHistorico(dispatch::kTicketPedido, 1);
   EXPECT_EQ(Coluna(sets.RMDPedidoProdutoImpressao, "CodigoPedidoProduto"),
             (std::vector<int>{501, 502, 503}));
-  c.imgLogClick();
-  EXPECT_TRUE(c.TimerRefreshLigado());
+  c.MostrarVista(app::Vista::Log);
+  EXPECT_TRUE(c.Interruptor().Ligado());
   EXPECT_EQ(e.log.Mensagens("imgImprimirClick"),
             (std::vector<std::string>{"Clicou no botao \"Comandas Impressos\"",
                                       "Clicou no botao \"Pedidos Pendentes\"",
@@ -112,25 +113,27 @@ TEST_P(Reimprimir, PrintsTheMarkedItemsOnlyAndNeverMarksNorReports) {
   const Reimpressao& caso = GetParam();
   Loja e;
   app::Controlador& c = e.Controlador();
-  const std::vector<int> marcas = Codigos(c.Banco(), kMarcas);
+  const std::vector<int> marcas = Codigos(c.Estado().banco, kMarcas);
   const int cozinha = Estrada::Trabalhos(e.cozinha);
   const int bar = Estrada::Trabalhos(e.bar);
   e->LimparRequisicoes();
 
-  store::RecordSet& itens =
-      caso.pedido ? c.Sets().RMDPedidoProdutoImpressao : c.Sets().RMDComandaProdutoImpressao;
+  store::RecordSet& itens = caso.pedido ? c.Estado().sets.RMDPedidoProdutoImpressao
+                                        : c.Estado().sets.RMDComandaProdutoImpressao;
   if (caso.pedido) {
-    c.Image1Click();
-    c.SelecionarPedidoImpressao(1);  // order 500
+    c.MostrarVista(app::Vista::PedidosImpressos);
+    c.Operador().SelecionarNoHistorico(dispatch::kTicketPedido, 1);  // order 500
   } else {
-    c.imgImprimirClick();
-    c.SelecionarComandaImpressao(1);  // comanda 1
+    c.MostrarVista(app::Vista::ComandasImpressas);
+    c.Operador().SelecionarNoHistorico(dispatch::kTicketComanda, 1);  // comanda 1
   }
   for (const std::size_t linha : caso.desmarcar) {
-    caso.pedido ? c.AlternarMarcaPedido(linha) : c.AlternarMarcaComanda(linha);
+    caso.pedido ? c.Operador().AlternarMarca(dispatch::kTicketPedido, linha)
+                : c.Operador().AlternarMarca(dispatch::kTicketComanda, linha);
   }
   const std::vector<int> marcasNaLista = Coluna(itens, "MARCAR");
-  const auto r = caso.pedido ? c.ReimprimirPedido() : c.ReimprimirComanda();
+  const auto r = caso.pedido ? c.Operador().Reimprimir(dispatch::kTicketPedido)
+                             : c.Operador().Reimprimir(dispatch::kTicketComanda);
 
   const int novos = static_cast<int>(caso.cozinha.size() + caso.bar.size());
   EXPECT_EQ(r.tickets, novos);
@@ -148,7 +151,7 @@ TEST_P(Reimprimir, PrintsTheMarkedItemsOnlyAndNeverMarksNorReports) {
     }
   }
   // Nothing marked, nothing reported; the list shows every item again with its marks.
-  EXPECT_EQ(Codigos(c.Banco(), kMarcas), marcas);
+  EXPECT_EQ(Codigos(c.Estado().banco, kMarcas), marcas);
   EXPECT_TRUE(e.Relatos().empty());
   EXPECT_FALSE(itens.FiltroLigado());
   EXPECT_EQ(Coluna(itens, "MARCAR"), marcasNaLista);
@@ -172,19 +175,20 @@ TEST(Reimprimir, ReceiptOfTheSelectedOrderLeavesItsMark) {
   app::Controlador& c = e.Controlador();
   ASSERT_EQ(e.recibos.Aguardar("trabalhos", 2).rfind("ok", 0), 0u);
   e->LimparRequisicoes();
-  c.Image1Click();
-  c.SelecionarPedidoImpressao(1);
-  EXPECT_TRUE(c.ReimprimirRecibo());
+  c.MostrarVista(app::Vista::PedidosImpressos);
+  c.Operador().SelecionarNoHistorico(dispatch::kTicketPedido, 1);
+  EXPECT_TRUE(c.Operador().ReimprimirRecibo());
   ASSERT_EQ(e.recibos.Aguardar("trabalhos", 3).rfind("ok", 0), 0u);
   EXPECT_NE(e.recibos.Trabalho(3).find("Ana"), std::string::npos) << e.recibos.Trabalho(3);
-  EXPECT_EQ(Codigos(c.Banco(), "select coalesce(IMPRESSO,0) from PEDIDO where CODIGOPEDIDO=500"),
-            (std::vector<int>{1}));
+  EXPECT_EQ(
+      Codigos(c.Estado().banco, "select coalesce(IMPRESSO,0) from PEDIDO where CODIGOPEDIDO=500"),
+      (std::vector<int>{1}));
   EXPECT_TRUE(e.Relatos().empty());
 
   // An empty history prints nothing.
-  ASSERT_TRUE(c.BitBtn6Click());
-  c.Image1Click();
-  EXPECT_FALSE(c.ReimprimirRecibo());
+  ASSERT_TRUE(c.Operador().LimparTabelas());
+  c.MostrarVista(app::Vista::PedidosImpressos);
+  EXPECT_FALSE(c.Operador().ReimprimirRecibo());
   EXPECT_EQ(Estrada::Trabalhos(e.recibos), 3);
 }
 
@@ -195,21 +199,21 @@ TEST(IgnorarPendentes, MarksAndReportsEveryPendingItemWithoutPrinting) {
     impressora->Comando("estado recusando");
   e.Configurar(e.Configuracao(false, 1));
   app::Controlador& c = e.Controlador();
-  c.TimerRefreshTimer();
+  c.Consulta().ExecutarCiclo();
   for (auto* impressora : {&e.cozinha, &e.bar, &e.recibos})
     impressora->Comando("estado online");
   e->LimparRequisicoes();
 
   // Comandas: the items with a printer and the half-configured one, in one report (the item
   // without a printer was settled by the tick).
-  c.imgConfiguracaoClick();
-  const auto comandas = c.RegistraImpressoProdutoPendentes();
+  c.MostrarVista(app::Vista::Configuracao);
+  const auto comandas = c.Operador().IgnorarPendentes(dispatch::kTicketComanda);
   ASSERT_TRUE(comandas);
   EXPECT_EQ(comandas->itens, 5);
   EXPECT_TRUE(comandas->Completo());
-  EXPECT_TRUE(c.TimerRefreshLigado());
+  EXPECT_TRUE(c.Interruptor().Ligado());
   // Orders: one report per item, under its own order code.
-  const auto pedidos = c.RegistraImpressoPedidoProdutoPendentes();
+  const auto pedidos = c.Operador().IgnorarPendentes(dispatch::kTicketPedido);
   ASSERT_TRUE(pedidos);
   EXPECT_EQ(pedidos->itens, 4);
   EXPECT_TRUE(pedidos->Completo());
@@ -228,15 +232,16 @@ TEST(IgnorarPendentes, MarksAndReportsEveryPendingItemWithoutPrinting) {
           R"(pedido/integrar [{"CodigoPedido":"500","ListaProduto":[{"CodigoProdutoPedido":"502"}]}])",
           R"(pedido/integrar [{"CodigoPedido":"500","ListaProduto":[{"CodigoProdutoPedido":"503"}]}])",
           R"(pedido/integrar [{"CodigoPedido":"600","ListaProduto":[{"CodigoProdutoPedido":"601"}]}])"}));
-  EXPECT_EQ(Codigos(c.Banco(), "select count(*) from COMANDAPRODUTO where coalesce(IMPRESSO,0)=0"),
-            (std::vector<int>{0}));
+  EXPECT_EQ(
+      Codigos(c.Estado().banco, "select count(*) from COMANDAPRODUTO where coalesce(IMPRESSO,0)=0"),
+      (std::vector<int>{0}));
   EXPECT_EQ(e.log.Mensagens("RegistraImpressoProdutoPendentes"),
             (std::vector<std::string>{
                 "Verificado produtos sem grupo Inicio", "Verificado produtos sem grupo Fim",
                 "Verificado produtos sem grupo Inicio", "Verificado produtos sem grupo Fim"}));
 
   // The next tick prints no kitchen ticket, but the receipts still due.
-  c.TimerRefreshTimer();
+  c.Consulta().ExecutarCiclo();
   ASSERT_EQ(e.recibos.Aguardar("trabalhos", 2).rfind("ok", 0), 0u);
   EXPECT_EQ(Estrada::Trabalhos(e.cozinha), 0);
   EXPECT_EQ(Estrada::Trabalhos(e.bar), 0);
@@ -245,14 +250,14 @@ TEST(IgnorarPendentes, MarksAndReportsEveryPendingItemWithoutPrinting) {
 TEST(IgnorarPendentes, AFailedReportStillSwitchesPollingOn) {
   Loja e;
   app::Controlador& c = e.Controlador();
-  c.Banco().Executar("update COMANDAPRODUTO set IMPRESSO=0 where CODIGOCOMANDAPRODUTO=12");
+  c.Estado().banco.Executar("update COMANDAPRODUTO set IMPRESSO=0 where CODIGOCOMANDAPRODUTO=12");
   simulador::Falha falha;
   falha.caminho = "comanda/integrar";
   falha.derrubar = true;
   e->AdicionarFalha(falha);
-  c.imgImprimirClick();
-  EXPECT_FALSE(c.RegistraImpressoProdutoPendentes());
-  EXPECT_TRUE(c.TimerRefreshLigado());
+  c.MostrarVista(app::Vista::ComandasImpressas);
+  EXPECT_FALSE(c.Operador().IgnorarPendentes(dispatch::kTicketComanda));
+  EXPECT_TRUE(c.Interruptor().Ligado());
   const auto mensagens = e.log.Mensagens("RegistraImpressoProdutoPendentes");
   ASSERT_FALSE(mensagens.empty());
   EXPECT_EQ(mensagens.back().rfind("Except : ", 0), 0u) << mensagens.back();
@@ -265,7 +270,7 @@ TEST(LimparTabelas, EmptiesFiveTablesInOneTransactionAndKeepsTheRest) {
     std::vector<int> n;
     for (const char* tabela : {"COMANDA", "COMANDAPRODUTO", "PEDIDO", "PEDIDOPRODUTO",
                                "PEDIDOSUBPRODUTO", "COMANDASUBPRODUTO", "APIINTEGRACAO"}) {
-      n.push_back(Codigos(c.Banco(), std::string("select count(*) from ") + tabela)[0]);
+      n.push_back(Codigos(c.Estado().banco, std::string("select count(*) from ") + tabela)[0]);
     }
     return n;
   };
@@ -273,15 +278,15 @@ TEST(LimparTabelas, EmptiesFiveTablesInOneTransactionAndKeepsTheRest) {
   ASSERT_EQ(antes, (std::vector<int>{2, 6, 2, 4, 1, 1, 1}));
 
   // The last statement fails: nothing is deleted.
-  c.Banco().Executar("alter table PEDIDOSUBPRODUTO rename to PEDIDOSUBPRODUTO_");
-  EXPECT_FALSE(c.BitBtn6Click());
-  c.Banco().Executar("alter table PEDIDOSUBPRODUTO_ rename to PEDIDOSUBPRODUTO");
+  c.Estado().banco.Executar("alter table PEDIDOSUBPRODUTO rename to PEDIDOSUBPRODUTO_");
+  EXPECT_FALSE(c.Operador().LimparTabelas());
+  c.Estado().banco.Executar("alter table PEDIDOSUBPRODUTO_ rename to PEDIDOSUBPRODUTO");
   EXPECT_EQ(contagens(), antes);
   ASSERT_FALSE(e.console.linhasLog.empty());
   EXPECT_NE(e.console.linhasLog.back().find(" : Limpa Tabelas : no such table"), std::string::npos)
       << e.console.linhasLog.back();
 
-  EXPECT_TRUE(c.BitBtn6Click());
+  EXPECT_TRUE(c.Operador().LimparTabelas());
   EXPECT_EQ(contagens(), (std::vector<int>{0, 0, 0, 0, 0, 1, 1}));
   EXPECT_TRUE(c.Configurado());
   const auto mensagens = e.log.Mensagens("Limpa Tabelas");
@@ -317,14 +322,14 @@ TEST_P(TestarImpressora, PrintsThePageAndShowsTheOutcome) {
 
   dispatch::ResultadoTeste r;
   if (caso.grupo < 0) {
-    r = c.ImprimirTeste(c.Configuracao().Impressora);
+    r = c.Operador().TestarImpressora(c.Configuracoes().Atuais().Impressora);
   } else {
-    ASSERT_TRUE(c.BuscarDadosGrupo());
-    ASSERT_TRUE(c.SelecionarGrupo(static_cast<std::size_t>(caso.grupo)));
-    r = c.ImprimirTesteGrupo();
+    ASSERT_TRUE(c.Operador().BuscarGrupos());
+    ASSERT_TRUE(c.Operador().SelecionarGrupo(static_cast<std::size_t>(caso.grupo)));
+    r = c.Operador().TestarImpressoraDoGrupo();
   }
-  std::string esperada = caso.mensagem;
-  esperada.replace(esperada.find("{PORTA}"), 7, impressora.PortaTcp());
+  const std::string esperada =
+      testing::Substituir(caso.mensagem, {{"{PORTA}", impressora.PortaTcp()}});
   EXPECT_EQ(r.impresso, caso.impresso);
   EXPECT_EQ(r.mensagem.rfind(esperada, 0), 0u) << r.mensagem;
   ASSERT_EQ(e.console.mensagens.size(), 1u);

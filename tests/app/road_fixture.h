@@ -7,51 +7,44 @@
 
 #include "api/json_value.h"
 #include "app/engine/controlador.h"
-#include "dispatch/impressao.h"
+#include "dispatch/imprimir_recibo_pedido.h"
 #include "harness/virtual_printer_process.h"
-#include "platform/data_protection.h"
-#include "support/captured_activity_log.h"
-#include "support/captured_console.h"
-#include "support/fixed_internet.h"
+#include "support/ambiente_de_teste.h"
 #include "support/simulator_fixture.h"
-#include "support/temp_dir.h"
 
 namespace kelmora::testing {
 
 // The whole road in one test: a fresh data root, the service simulator, virtual printers for
 // the kitchen (Epson), the bar (Bematech) and the receipts (Elgin), and the controller wired to
 // them, driven step by step on the test's thread with a fixed clock.
-class Estrada {
+class Estrada : public AmbienteDeTeste {
  public:
   // `cenario` builds the simulator's scenario once the printers' ports are known.
   template <typename Cenario>
   explicit Estrada(Cenario cenario)
-      : dir(),
-        raiz(dir.Raiz()),
-        protecao(raiz.Raiz()),
-        cozinha(dir.Caminho() / "cozinha", {"--protocolo", "epson"}),
-        bar(dir.Caminho() / "bar", {"--protocolo", "bematech"}),
-        recibos(dir.Caminho() / "recibos", {"--protocolo", "elgin"}),
-        sim(true, cenario(*this)) {}
+      : cozinha(Pasta() / "cozinha", {"--protocolo", "epson"}),
+        bar(Pasta() / "bar", {"--protocolo", "bematech"}),
+        recibos(Pasta() / "recibos", {"--protocolo", "elgin"}),
+        sim(true, cenario(*this)) {
+    relogio.Definir({2026, 12, 14, 16, 3, 18, 0});
+  }
 
   // The controller started as on a first run: file created, settings view shown.
   app::Controlador& Controlador() {
     if (!controlador_) {
-      controlador_ = std::make_unique<app::Controlador>(
-          app::DependenciasDoControlador{raiz, relogio, platform::RegionalFormats{}, paginas,
-                                         console, log, logFormulario, protecao, nullptr, &internet},
-          app::OpcoesDoControlador{sim->UrlBase(), sim.ArquivoCA(), std::nullopt});
-      controlador_->FormCreate();
-      controlador_->FormActivate();
+      controlador_ =
+          NovoControlador(app::OpcoesDoControlador{sim->UrlBase(), sim.ArquivoCA(), std::nullopt});
+      controlador_->Consulta().AbrirSistema();
+      controlador_->Consulta().VerificarDadosIniciais();
     }
     return *controlador_;
   }
 
   // The settings of the tests: the simulator's login, grouping by printer, receipts on the
   // Elgin printer in `vias` copies.
-  dispatch::Configuracao Configuracao(bool porGrupo = false, int vias = 0,
-                                      bool aceitarAutomaticamente = false) const {
-    dispatch::Configuracao c;
+  store::Configuracao Configuracao(bool porGrupo = false, int vias = 0,
+                                   bool aceitarAutomaticamente = false) const {
+    store::Configuracao c;
     c.Usuario = "loja";
     c.Senha = "s3gr3do";
     c.Email = "loja@kelmora.test";
@@ -66,8 +59,8 @@ class Estrada {
 
   simulador::SimuladorServico* operator->() { return sim.operator->(); }
 
-  void Configurar(const dispatch::Configuracao& c) {
-    const auto resultado = Controlador().btnConfirmarConfiguracaoClick(c);
+  void Configurar(const store::Configuracao& c) {
+    const auto resultado = Controlador().Configuracoes().Salvar(c);
     if (!resultado.salvo) throw std::runtime_error("settings not saved: " + resultado.mensagem);
   }
 
@@ -88,15 +81,6 @@ class Estrada {
     return pos == std::string::npos ? -1 : std::stoi(info.substr(pos + 10));
   }
 
-  TempDir dir;
-  platform::DataRoot raiz;
-  ManualClock relogio{{2026, 12, 14, 16, 3, 18, 0}};
-  platform::CodePageConverter paginas;
-  CapturedConsole console;
-  CapturedActivityLog log;
-  CapturedActivityLog logFormulario;
-  platform::MachineDataProtection protecao;
-  InternetFixa internet;
   ImpressoraVirtual cozinha;
   ImpressoraVirtual bar;
   ImpressoraVirtual recibos;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <utility>
 
 #include "api/json_readers.h"
 #include "road_fixture.h"
 #include "support/hex.h"
+#include "support/substituir.h"
+#include "support/ticket_cozinha_de_exemplo.h"
 
 namespace kelmora::app {
 namespace {
@@ -15,12 +18,8 @@ using testing::ImpressoraVirtual;
 // The base scenario with `extra` members (comandas, pedidos) whose "{COZINHA}" and "{BAR}"
 // stand for the printers' port texts.
 api::JsonValue Cenario(const Estrada& e, std::string extra) {
-  for (const auto& [marca, porta] : {std::pair{std::string("{COZINHA}"), e.cozinha.PortaTcp()},
-                                     std::pair{std::string("{BAR}"), e.bar.PortaTcp()}}) {
-    for (std::size_t pos; (pos = extra.find(marca)) != std::string::npos;) {
-      extra.replace(pos, marca.size(), porta);
-    }
-  }
+  extra = testing::Substituir(std::move(extra),
+                              {{"{COZINHA}", e.cozinha.PortaTcp()}, {"{BAR}", e.bar.PortaTcp()}});
   api::JsonValue cenario = testing::CenarioBasico();
   const auto adicionais = api::LerJson(extra);
   if (!adicionais) throw std::runtime_error("scenario is not JSON: " + extra);
@@ -52,7 +51,7 @@ TEST_P(ComandasPorAgrupamento, OneTicketPerPrinterOrGroupAndEachItemSettledOnce)
   const bool porGrupo = GetParam();
   Estrada e([](Estrada& estrada) { return Cenario(estrada, kComandaMista); });
   e.Configurar(e.Configuracao(porGrupo));
-  e.Controlador().TimerRefreshTimer();
+  e.Controlador().Consulta().ExecutarCiclo();
 
   // By printer the kitchen gets pizza (with its add-on) and pudding on one ticket; by group
   // they are two tickets on the same printer.
@@ -63,14 +62,15 @@ TEST_P(ComandasPorAgrupamento, OneTicketPerPrinterOrGroupAndEachItemSettledOnce)
   // Printed items and the item without a printer are confirmed (add-on lines carry their own
   // code); the half-configured one is neither printed nor confirmed.
   EXPECT_EQ(e.Confirmados("itensComandaConfirmados"), (std::vector<int>{11, 12, 13, 14, 21}));
-  EXPECT_TRUE(e.Controlador().TimerRefreshLigado());
+  EXPECT_TRUE(e.Controlador().Interruptor().Ligado());
 
   // The service still lists the half-configured item: a second tick prints nothing new.
-  e.Controlador().TimerRefreshTimer();
+  e.Controlador().Consulta().ExecutarCiclo();
   EXPECT_EQ(Estrada::Trabalhos(e.cozinha), porGrupo ? 2 : 1);
   EXPECT_EQ(Estrada::Trabalhos(e.bar), 1);
   store::RecordSet marcas = e.Controlador()
-                                .Banco()
+                                .Estado()
+                                .banco
                                 .Preparar(
                                     "select CODIGOCOMANDAPRODUTO, coalesce(IMPRESSO,0) "
                                     "as IMPRESSO from COMANDAPRODUTO order by 1")
@@ -96,21 +96,10 @@ TEST(Estrada, KitchenTicketWorkFileIsTheWorkedExample) {
          "ListaSubProduto": [{"CodigoComandaProduto": 3, "Nome": "Borda recheada"}]}]}]})");
   });
   e.Configurar(e.Configuracao());
-  e.Controlador().TimerRefreshTimer();
+  e.Controlador().Consulta().ExecutarCiclo();
   ASSERT_EQ(Estrada::Trabalhos(e.cozinha), 1);
   EXPECT_EQ(testing::LerTudo(e.raiz.Temp() / "ImpressaoPedido.txt"),
-            "</zera><e><n>       --COMANDA--       </n></e>\r\n"
-            "<e><n>------------------------</n></e>\r\n"
-            "<e><n>   14/12/2026 16:03:18   </n></e>\r\n"
-            "<e><n>      Comanda : 007      </n></e>\r\n"
-            "\r\n"
-            "<e><n>Qtde Descri\xE7\xE3o</n></e>\r\n"
-            "<e><n>------------------------</n></e>\r\n"
-            "<e><n> 2 Coca-Cola</n></e>\r\n"
-            "<e><n> 1/2 Pizza</n></e>\r\n"
-            "        + Acrescimo Borda recheada\r\n"
-            "\r\n"
-            "</corte_parcial>\r\n");
+            testing::TicketCozinhaDeExemplo());
 }
 
 const char* const kPedidos = R"({"pedidos": [
@@ -136,7 +125,7 @@ TEST_P(Pedidos, ReceiptsInTwoCopiesAcceptanceAndKitchenTickets) {
   Estrada e([](Estrada& estrada) { return Cenario(estrada, kPedidos); });
   e.Configurar(e.Configuracao(false, 2, aceitar));
   e->LimparRequisicoes();
-  e.Controlador().TimerRefreshTimer();
+  e.Controlador().Consulta().ExecutarCiclo();
 
   std::vector<std::string> pedidos;
   for (const auto& r : e->Requisicoes()) {
@@ -162,7 +151,7 @@ TEST_P(Pedidos, ReceiptsInTwoCopiesAcceptanceAndKitchenTickets) {
   EXPECT_EQ(Estrada::Trabalhos(e.bar), 1);
   // Receipts are marked once: a second tick prints no receipt again.
   const int recibos = Estrada::Trabalhos(e.recibos);
-  e.Controlador().TimerRefreshTimer();
+  e.Controlador().Consulta().ExecutarCiclo();
   EXPECT_EQ(Estrada::Trabalhos(e.recibos), recibos);
 }
 
@@ -172,11 +161,11 @@ INSTANTIATE_TEST_SUITE_P(Aceite, Pedidos, ::testing::Values(true, false),
 TEST(Estrada, ReceiptWorkFileCarriesTheDirectionsAndTheItemLine) {
   Estrada e([](Estrada& estrada) { return Cenario(estrada, kPedidos); });
   e.Configurar(e.Configuracao(false, 1, true));
-  e.Controlador().TimerRefreshTimer();
+  e.Controlador().Consulta().ExecutarCiclo();
   // The last receipt laid out is order 600's (pick-up); lay out 500's again to read it.
   const std::string recibo = testing::LerTudo(e.raiz.Temp() / "PedidoDelivery.txt");
   EXPECT_NE(recibo.find("**RETIRADA NO LOCAL**"), std::string::npos);
-  ASSERT_TRUE(dispatch::ImprimirReciboPedido(e.Controlador().ContextoImpressao(), 500));
+  ASSERT_TRUE(dispatch::ImprimirReciboPedido(e.Controlador().Estado().Impressao(), 500));
   const std::string entrega = testing::LerTudo(e.raiz.Temp() / "PedidoDelivery.txt");
   EXPECT_NE(entrega.find("destination=Rua+das+Flores+120+Centro+Sao+Paulo+SP&dir_action="),
             std::string::npos)
@@ -204,7 +193,7 @@ TEST_P(ImpressoraComFalha, AlertsMarksNothingAndPrintsOnceBack) {
   });
   e.Configurar(e.Configuracao());
   ASSERT_EQ(e.cozinha.Comando(std::string("estado ") + GetParam().estado).rfind("ok", 0), 0u);
-  e.Controlador().TimerRefreshTimer();
+  e.Controlador().Consulta().ExecutarCiclo();
 
   ASSERT_EQ(e.console.alertas.size(), 1u);
   const auto& alerta = e.console.alertas[0];
@@ -217,13 +206,13 @@ TEST_P(ImpressoraComFalha, AlertsMarksNothingAndPrintsOnceBack) {
   EXPECT_EQ(std::count(alerta.texto.begin(), alerta.texto.end(), '\n'), 4);
   EXPECT_TRUE(e.Confirmados("itensComandaConfirmados").empty());
   EXPECT_EQ(Estrada::Trabalhos(e.cozinha), 0);
-  EXPECT_TRUE(e.Controlador().TimerRefreshLigado());
+  EXPECT_TRUE(e.Controlador().Interruptor().Ligado());
 
   e.cozinha.Comando("estado online");
-  e.Controlador().TimerRefreshTimer();
+  e.Controlador().Consulta().ExecutarCiclo();
   EXPECT_EQ(Estrada::Trabalhos(e.cozinha), 1);
   EXPECT_EQ(e.Confirmados("itensComandaConfirmados"), (std::vector<int>{11}));
-  e.Controlador().TimerRefreshTimer();
+  e.Controlador().Consulta().ExecutarCiclo();
   EXPECT_EQ(Estrada::Trabalhos(e.cozinha), 1);
 }
 
@@ -261,23 +250,23 @@ TEST_P(ServicoComFalha, ReportsItAndPollingGoesOn) {
   });
   e.Configurar(e.Configuracao());
   // No stored code: the tick logs in first, so a refused login is met.
-  e.Controlador().Banco().Executar("DELETE FROM APIINTEGRACAOUSUARIO");
+  e.Controlador().Estado().banco.Executar("DELETE FROM APIINTEGRACAOUSUARIO");
   simulador::Falha falha;
   falha.caminho = GetParam().caminho;
   falha.status = GetParam().status;
   falha.corpo = GetParam().corpo;
   e->AdicionarFalha(falha);
-  e.Controlador().TimerRefreshTimer();
+  e.Controlador().Consulta().ExecutarCiclo();
 
   const auto mensagens = e.log.Mensagens("BuscarDadosComanda");
   ASSERT_FALSE(mensagens.empty());
   EXPECT_NE(mensagens.back().find(GetParam().logContem), std::string::npos) << mensagens.back();
   EXPECT_EQ(!e.console.alertas.empty(), GetParam().alerta);
   EXPECT_EQ(Estrada::Trabalhos(e.cozinha), 0);
-  EXPECT_TRUE(e.Controlador().TimerRefreshLigado());
+  EXPECT_TRUE(e.Controlador().Interruptor().Ligado());
 
   e->LimparFalhas();
-  e.Controlador().TimerRefreshTimer();
+  e.Controlador().Consulta().ExecutarCiclo();
   EXPECT_EQ(Estrada::Trabalhos(e.cozinha), 1);
 }
 
@@ -297,25 +286,15 @@ TEST(Estrada, UnreachableServiceIsAConnectionAlert) {
   Estrada e([](Estrada& estrada) { return Cenario(estrada, "{}"); });
   e.Configurar(e.Configuracao());
   // A second controller on the same store, pointed at a port where nothing listens.
-  Controlador semServico(
-      DependenciasDoControlador{e.raiz,
-                                e.relogio,
-                                {},
-                                e.paginas,
-                                e.console,
-                                e.log,
-                                e.logFormulario,
-                                e.protecao,
-                                nullptr,
-                                &e.internet},
-      OpcoesDoControlador{"https://127.0.0.1:1/api/", std::nullopt, std::nullopt});
-  semServico.FormCreate();
-  semServico.FormActivate();
+  Controlador semServico(e.Dependencias(), OpcoesDoControlador{"https://127.0.0.1:1/api/",
+                                                               std::nullopt, std::nullopt});
+  semServico.Consulta().AbrirSistema();
+  semServico.Consulta().VerificarDadosIniciais();
   e.console.alertas.clear();
-  semServico.TimerRefreshTimer();
+  semServico.Consulta().ExecutarCiclo();
   ASSERT_FALSE(e.console.alertas.empty());
   EXPECT_EQ(e.console.alertas.back().titulo, "Alerta de Conexão KelmoraPDV");
-  EXPECT_TRUE(semServico.TimerRefreshLigado());
+  EXPECT_TRUE(semServico.Interruptor().Ligado());
 }
 
 }  // namespace

@@ -15,7 +15,8 @@
 
 namespace kelmora::testing {
 
-// The example kitchen ticket as the layout writes it (ANSI, CR LF).
+// A short kitchen ticket as the layout writes it (ANSI, CR LF); not the example ticket, since
+// print_job_test spells out this text as the virtual printer shows it.
 inline const std::string kTicketCozinha =
     "</zera><e><n>       --COMANDA--       </n></e>\r\n"
     "<e><n>      Comanda : 007      </n></e>\r\n"

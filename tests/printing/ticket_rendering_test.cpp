@@ -3,6 +3,7 @@
 #include "printing/text_lines.h"
 #include "render_fixture.h"
 #include "support/hex.h"
+#include "support/ticket_cozinha_de_exemplo.h"
 
 namespace kelmora::printing {
 namespace {
@@ -10,22 +11,6 @@ namespace {
 using testing::Hex;
 using testing::ParaHex;
 using M = TPosPrinterModelo;
-
-// The kitchen ticket of comanda 7 (2 Coca-Cola, half a pizza with an add-on) as the layout
-// writes it: ANSI, CR LF line ends.
-const std::string kTicket =
-    "</zera><e><n>       --COMANDA--       </n></e>\r\n"
-    "<e><n>------------------------</n></e>\r\n"
-    "<e><n>   14/12/2026 16:03:18   </n></e>\r\n"
-    "<e><n>      Comanda : 007      </n></e>\r\n"
-    "\r\n"
-    "<e><n>Qtde Descri\xE7\xE3o</n></e>\r\n"
-    "<e><n>------------------------</n></e>\r\n"
-    "<e><n> 2 Coca-Cola</n></e>\r\n"
-    "<e><n> 1/2 Pizza</n></e>\r\n"
-    "        + Acrescimo Borda recheada\r\n"
-    "\r\n"
-    "</corte_parcial>\r\n";
 
 // Per model, the bytes of each piece, taken from the protocols' command tables.
 struct Protocolo {
@@ -72,7 +57,9 @@ class KitchenTicket : public ::testing::TestWithParam<Protocolo> {};
 TEST_P(KitchenTicket, RendersToTheBytesOfItsProtocol) {
   const Protocolo& p = GetParam();
   PosRenderer renderer = testing::RendererDoFormulario(p.modelo);
-  const std::string texto = TextoDoTrabalho(kTicket, p.modelo, renderer.Estado());
+  // The example kitchen ticket: comanda 7, 2 Coca-Cola, half a pizza with an add-on.
+  const std::string texto =
+      TextoDoTrabalho(testing::TicketCozinhaDeExemplo(), p.modelo, renderer.Estado());
   EXPECT_EQ(ParaHex(renderer.Renderizar(texto, false, true, true)), ParaHex(Esperado(p)));
 }
 

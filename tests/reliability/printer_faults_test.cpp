@@ -4,6 +4,7 @@
 #include "cenario_cozinha_bar.h"
 #include "harness/private_cupsd.h"
 #include "loja_fixture.h"
+#include "support/substituir.h"
 
 namespace kelmora::app {
 namespace {
@@ -16,8 +17,8 @@ constexpr const char* kStatusIlegivel =
 
 // The printed mark of a row of COMANDAPRODUTO, PEDIDOPRODUTO or PEDIDO.
 int Marca(Estrada& e, const std::string& tabela, const std::string& coluna, int codigo) {
-  store::ComandoSql q = e.Controlador().Banco().Preparar("select coalesce(IMPRESSO,0) as I from " +
-                                                         tabela + " where " + coluna + "=:C");
+  store::ComandoSql q = e.Controlador().Estado().banco.Preparar(
+      "select coalesce(IMPRESSO,0) as I from " + tabela + " where " + coluna + "=:C");
   q.Vincular("C", store::Valor(std::int64_t{codigo}));
   store::RecordSet r = q.Abrir();
   r.Primeiro();
@@ -52,10 +53,8 @@ TEST_P(ImpressoraComDefeito, AlertsLogsMarksNothingKeepsPollingAndPrintsOnceWhen
 
   const bool cozinha = f.papel == Papel::Cozinha;
   const std::string porta = defeituosa.PortaTcp();
-  std::string erro = f.erro;
-  if (const auto onde = erro.find("{ONDE}"); onde != std::string::npos) {
-    erro.replace(onde, 6, "impressora de rede 127.0.0.1:" + std::to_string(defeituosa.Porta()));
-  }
+  const std::string erro = testing::Substituir(
+      f.erro, {{"{ONDE}", "impressora de rede 127.0.0.1:" + std::to_string(defeituosa.Porta())}});
   const std::string inicioDoAlerta =
       cozinha ? "Comanda : 7\r\nImpressora : " + porta + "\r\nModelo : Epson\r\nErro : " + erro
               : "Recibo Pedido : 500\r\nImpressora LOCAL : " + porta +
@@ -79,8 +78,8 @@ TEST_P(ImpressoraComDefeito, AlertsLogsMarksNothingKeepsPollingAndPrintsOnceWhen
   // Two ticks with the fault: one alert each, nothing of that printer marked or confirmed,
   // the other printers' work done, polling on.
   for (int tick = 1; tick <= (f.imprime ? 1 : 2); ++tick) {
-    e.Controlador().TimerRefreshTimer();
-    EXPECT_TRUE(e.Controlador().TimerRefreshLigado());
+    e.Controlador().Consulta().ExecutarCiclo();
+    EXPECT_TRUE(e.Controlador().Interruptor().Ligado());
   }
   const std::string resumo = resumoDaFalha();
   ASSERT_FALSE(resumo.empty()) << ::testing::PrintToString(e.log.Mensagens("LocalImpressao"));
@@ -124,14 +123,14 @@ TEST_P(ImpressoraComDefeito, AlertsLogsMarksNothingKeepsPollingAndPrintsOnceWhen
   EXPECT_LE(cortados, std::string(f.comando).rfind("queda", 0) == 0 ? 1 : 0);
 
   ASSERT_EQ(defeituosa.Comando("estado online").rfind("ok", 0), 0u);
-  e.Controlador().TimerRefreshTimer();
+  e.Controlador().Consulta().ExecutarCiclo();
   EXPECT_EQ(Estrada::Trabalhos(defeituosa), cortados + 1);
   EXPECT_EQ(marcaDaFalha(), 1);
   const std::string recuperado = defeituosa.Trabalho(cortados + 1);
   EXPECT_NE(recuperado.find(cozinha ? "Pizza" : "CODIGO DO PEDIDO : 500"), std::string::npos)
       << recuperado;
   EXPECT_EQ(e.Confirmados("itensComandaConfirmados"), (std::vector<int>{11}));
-  e.Controlador().TimerRefreshTimer();
+  e.Controlador().Consulta().ExecutarCiclo();
   EXPECT_EQ(Estrada::Trabalhos(defeituosa), cortados + 1);
 }
 

@@ -6,6 +6,7 @@
 #include "cenario_cozinha_bar.h"
 #include "loja_fixture.h"
 #include "platform/clock.h"
+#include "support/substituir.h"
 
 namespace kelmora::app {
 namespace {
@@ -61,15 +62,12 @@ TEST_P(RespostaComFalha, ReportedPrintsNothingOfThatListKeepsPollingAndRecovers)
   if (f.corpo != nullptr) falha.corpo = f.corpo();
   falha.derrubar = f.derrubar;
   e->AdicionarFalha(std::move(falha));
-  e.Controlador().TimerRefreshTimer();
+  e.Controlador().Consulta().ExecutarCiclo();
 
   const bool comandas = std::string(f.passo) == "BuscarDadosComanda";
   for (auto& m : e.log.Mensagens(f.passo))
     std::cerr << "DBG " << m.substr(0, 300) << "\n";
-  std::string mensagem = f.mensagem;
-  if (const auto url = mensagem.find("{URL}"); url != std::string::npos) {
-    mensagem.replace(url, 5, e->UrlBase());
-  }
+  const std::string mensagem = testing::Substituir(f.mensagem, {{"{URL}", e->UrlBase()}});
   const auto mensagens = e.log.Mensagens(f.passo);
   if (f.excecao) {
     EXPECT_TRUE(TemLinha(mensagens, "Except : " + mensagem)) << ::testing::PrintToString(mensagens);
@@ -89,10 +87,10 @@ TEST_P(RespostaComFalha, ReportedPrintsNothingOfThatListKeepsPollingAndRecovers)
   EXPECT_EQ(Estrada::Trabalhos(comandas ? e.cozinha : e.bar), 0);
   EXPECT_EQ(e.Confirmados(comandas ? "itensComandaConfirmados" : "itensPedidoConfirmados"),
             std::vector<int>{});
-  EXPECT_TRUE(e.Controlador().TimerRefreshLigado());
+  EXPECT_TRUE(e.Controlador().Interruptor().Ligado());
 
   e->LimparFalhas();
-  e.Controlador().TimerRefreshTimer();
+  e.Controlador().Consulta().ExecutarCiclo();
   EXPECT_EQ(Estrada::Trabalhos(e.cozinha), 1);
   EXPECT_EQ(Estrada::Trabalhos(e.bar), 1);
   EXPECT_EQ(e.Confirmados("itensComandaConfirmados"), (std::vector<int>{11}));
@@ -148,22 +146,13 @@ TEST_P(EnderecoComFalha, BothListsReportItNothingPrintsPollingGoesOnAndTheServic
   // The real clock, under which the stored communication code is still valid: the lists are
   // asked for without a new login.
   platform::SystemClock relogio;
-  Controlador semServico(DependenciasDoControlador{e.raiz,
-                                                   relogio,
-                                                   {},
-                                                   e.paginas,
-                                                   e.console,
-                                                   e.log,
-                                                   e.logFormulario,
-                                                   e.protecao,
-                                                   nullptr,
-                                                   &e.internet},
+  Controlador semServico(e.Dependencias(relogio),
                          OpcoesDoControlador{f.url, std::nullopt, std::nullopt});
-  semServico.FormCreate();
-  semServico.FormActivate();
+  semServico.Consulta().AbrirSistema();
+  semServico.Consulta().VerificarDadosIniciais();
   e.console = {};
   e.log.linhas.clear();
-  semServico.TimerRefreshTimer();
+  semServico.Consulta().ExecutarCiclo();
 
   for (const auto& [passo, caminho] :
        {std::pair{"BuscarDadosComanda", "comanda/listar/integracao"},
@@ -181,9 +170,9 @@ TEST_P(EnderecoComFalha, BothListsReportItNothingPrintsPollingGoesOnAndTheServic
     })) << texto;
   }
   EXPECT_EQ(Estrada::Trabalhos(e.cozinha) + Estrada::Trabalhos(e.bar), 0);
-  EXPECT_TRUE(semServico.TimerRefreshLigado());
+  EXPECT_TRUE(semServico.Interruptor().Ligado());
 
-  e.Controlador().TimerRefreshTimer();
+  e.Controlador().Consulta().ExecutarCiclo();
   EXPECT_EQ(Estrada::Trabalhos(e.cozinha), 1);
   EXPECT_EQ(Estrada::Trabalhos(e.bar), 1);
   EXPECT_EQ(e.Confirmados("itensComandaConfirmados"), (std::vector<int>{11}));
@@ -214,17 +203,17 @@ TEST(ConfirmacaoRecusada, IsLoggedAndTheTicketIsNotPrintedAgain) {
   falha.status = 500;
   falha.corpo = R"({"success": false, "message": "Itens n\u00e3o integrados"})";
   e->AdicionarFalha(falha);
-  e.Controlador().TimerRefreshTimer();
+  e.Controlador().Consulta().ExecutarCiclo();
 
   EXPECT_EQ(Estrada::Trabalhos(e.cozinha), 1);
   EXPECT_TRUE(TemLinha(e.log.Mensagens("AtualizarComandaProduto"), "Falha : Itens não integrados"));
   EXPECT_TRUE(TemLinha(e.console.linhasLog, "AtualizarComandaProduto : Itens não integrados"));
   EXPECT_TRUE(e.console.alertas.empty());
   EXPECT_TRUE(e.Confirmados("itensComandaConfirmados").empty());
-  EXPECT_TRUE(e.Controlador().TimerRefreshLigado());
+  EXPECT_TRUE(e.Controlador().Interruptor().Ligado());
 
   e->LimparFalhas();
-  e.Controlador().TimerRefreshTimer();
+  e.Controlador().Consulta().ExecutarCiclo();
   EXPECT_EQ(Estrada::Trabalhos(e.cozinha), 1);
 }
 

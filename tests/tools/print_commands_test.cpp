@@ -5,6 +5,7 @@
 #include "harness/child_process.h"
 #include "harness/virtual_printer_process.h"
 #include "support/temp_dir.h"
+#include "support/ticket_cozinha_de_exemplo.h"
 
 namespace kelmora::testing {
 namespace {
@@ -13,8 +14,7 @@ class PrintCommands : public ::testing::Test {
  protected:
   void SetUp() override {
     ticket_ = (dir_.Caminho() / "ImpressaoPedido.txt").string();
-    std::ofstream(ticket_, std::ios::binary)
-        << "</zera><e><n>COMANDA 7</n></e>\r\n 2 Coca-Cola\r\n</corte_parcial>\r\n";
+    std::ofstream(ticket_, std::ios::binary) << TicketCozinhaDeExemplo();
     dados_ = (dir_.Caminho() / "dados").string();
   }
 
