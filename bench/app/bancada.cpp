@@ -121,10 +121,10 @@ Bancada::Bancada(const std::filesystem::path& historico, bool https)
   controlador_ = std::make_unique<app::Controlador>(
       ambiente_->Dependencias(console_),
       app::OpcoesDoControlador{sim_->UrlBase(), sim_.ArquivoCA(), std::nullopt});
-  controlador_->FormCreate();
-  controlador_->FormActivate();
+  controlador_->Consulta().AbrirSistema();
+  controlador_->Consulta().VerificarDadosIniciais();
 
-  dispatch::Configuracao c;
+  store::Configuracao c;
   c.Usuario = "loja";
   c.Senha = "s3gr3do";
   c.Email = "loja@kelmora.test";
@@ -132,7 +132,7 @@ Bancada::Bancada(const std::filesystem::path& historico, bool https)
   c.Via = 1;
   c.Modelo = "Bematech";
   c.Impressora = impressoras_.Bar();
-  const auto resultado = controlador_->btnConfirmarConfiguracaoClick(c);
+  const auto resultado = controlador_->Configuracoes().Salvar(c);
   if (!resultado.salvo) throw std::runtime_error("settings not saved: " + resultado.mensagem);
 }
 

@@ -61,7 +61,7 @@ void BM_TickCom100Comandas(benchmark::State& state, bool historico, bool https) 
   Bancada bancada(Historico(historico), https);
   // The first tick fetches nothing new but opens what later ticks reuse.
   bancada.NovasComandas(1);
-  bancada.Controlador().TimerRefreshTimer();
+  bancada.Controlador().Consulta().ExecutarCiclo();
   const int antes = bancada.Impressoras().Trabalhos(1);
 
   std::chrono::steady_clock::duration parede{};
@@ -72,7 +72,7 @@ void BM_TickCom100Comandas(benchmark::State& state, bool historico, bool https) 
     state.ResumeTiming();
     const auto inicio = std::chrono::steady_clock::now();
     const CpuDaThread antesDoTick = CpuAgora();
-    bancada.Controlador().TimerRefreshTimer();
+    bancada.Controlador().Consulta().ExecutarCiclo();
     const CpuDaThread depoisDoTick = CpuAgora();
     parede += std::chrono::steady_clock::now() - inicio;
     cpu.usuario += depoisDoTick.usuario - antesDoTick.usuario;
@@ -116,14 +116,15 @@ void BM_TickOcioso(benchmark::State& state, bool historico, bool listarImpressas
     bancada.Simulador().Estado().AdicionarComandas(
         kelmora::bench::ComandasDoHistorico(kListadasJaImpressas));
   }
-  bancada.Controlador().TimerRefreshTimer();
+  bancada.Controlador().Consulta().ExecutarCiclo();
   for (auto _ : state)
-    bancada.Controlador().TimerRefreshTimer();
+    bancada.Controlador().Consulta().ExecutarCiclo();
   if (bancada.Impressoras().Trabalhos(0) != 0)
     state.SkipWithError("an idle tick printed something");
   state.counters["itens_na_loja"] =
       static_cast<double>(bancada.Controlador()
-                              .Banco()
+                              .Estado()
+                              .banco
                               .Preparar("select (select count(*) from COMANDAPRODUTO) + "
                                         "(select count(*) from PEDIDOPRODUTO) as N")
                               .Abrir()

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "api/comanda_download.h"
+#include "api/buscar_dados_comanda.h"
+#include "api/buscar_dados_pedidos.h"
 #include "api/json_readers.h"
-#include "api/order_download.h"
 #include "store/record_sets.h"
 
 namespace {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "app/engine/settings_model.h"
 #include "platform/data_protection.h"
 #include "store/banco_local.h"
+#include "store/configuracao.h"
 #include "support/captured_activity_log.h"
 #include "support/temp_dir.h"
 
-namespace kelmora::app {
+namespace kelmora::store {
 namespace {
 
 using testing::CapturedActivityLog;
@@ -18,15 +18,15 @@ class SettingsTest : public ::testing::Test {
   SettingsTest() : raiz(dir.Raiz()), banco(raiz, log), protecao(raiz.Raiz()) {
     banco.ConectarBanco();
   }
-  dispatch::Configuracao Valida() const {
-    dispatch::Configuracao c;
+  Configuracao Valida() const {
+    Configuracao c;
     c.Usuario = "loja";
     c.Senha = "s3gr3do";
     c.Email = "loja@kelmora.test";
     return c;
   }
   std::string Linha(const std::string& colunas) {
-    store::RecordSet rs = banco.Preparar("select " + colunas + " from APIINTEGRACAO").Abrir();
+    RecordSet rs = banco.Preparar("select " + colunas + " from APIINTEGRACAO").Abrir();
     std::string texto;
     for (rs.Primeiro(); !rs.Fim(); rs.Proximo()) {
       for (std::size_t c = 0; c < rs.Campos().size(); ++c) {
@@ -41,14 +41,14 @@ class SettingsTest : public ::testing::Test {
   TempDir dir;
   platform::DataRoot raiz;
   CapturedActivityLog log;
-  store::BancoLocal banco;
+  BancoLocal banco;
   platform::MachineDataProtection protecao;
   ManualClock relogio{{2026, 12, 14, 16, 3, 18, 0}};
-  ModeloDeConfiguracao modelo{banco, protecao, log, relogio};
+  ConfiguracaoNoBanco modelo{banco, protecao, log, relogio};
 };
 
 TEST_F(SettingsTest, FirstSaveInsertsKeyOneAndLaterSavesUpdateIt) {
-  dispatch::Configuracao c = Valida();
+  Configuracao c = Valida();
   c.AgruparPorGrupo = false;
   c.TempoConsulta = 45;
   c.SomenteAceitos = false;
@@ -89,7 +89,7 @@ TEST_F(SettingsTest, LoadingReadsTheRowAsTheSettingsViewDoes) {
                                "MODELO, VIA) VALUES (1, 'loja', 'senha em texto', 'e@x', '") +
                    k.impressao + "', 60, '" + k.situacao + "', " + std::to_string(k.aceita) +
                    ", '" + k.modelo + "', 1)");
-    dispatch::Configuracao c;
+    Configuracao c;
     c.Modelo = "Bematech";  // what the list showed before loading
     modelo.Carregar(*modelo.LerLinha(), c);
     SCOPED_TRACE(k.impressao);
@@ -105,7 +105,7 @@ TEST_F(SettingsTest, LoadingReadsTheRowAsTheSettingsViewDoes) {
 
 TEST_F(SettingsTest, PasswordRoundTripsThroughItsProtectedForm) {
   ASSERT_TRUE(modelo.InserirAlterar(Valida()));
-  dispatch::Configuracao c;
+  Configuracao c;
   modelo.Carregar(*modelo.LerLinha(), c);
   EXPECT_EQ(c.Senha, "s3gr3do");
   EXPECT_EQ(c.Usuario, "loja");
@@ -123,13 +123,44 @@ TEST_F(SettingsTest, EmptyLoginFieldsAreRefusedInOrder) {
         Caso{"loja", " \t", "", "Campo Obrigatório : Informe o Senha do KelmoraPDV."},
         Caso{"loja", "x", "",
              "Campo Obrigatório : Informe um E-mail padrão cadastrado no KelmoraPDV."}}) {
-    dispatch::Configuracao c;
+    Configuracao c;
     c.Usuario = k.usuario;
     c.Senha = k.senha;
     c.Email = k.email;
-    EXPECT_EQ(ModeloDeConfiguracao::Validar(c).value_or(""), k.mensagem);
+    const auto problema = c.ValidarLogin();
+    ASSERT_TRUE(problema.has_value());
+    EXPECT_EQ(problema->mensagem, k.mensagem);
   }
-  EXPECT_FALSE(ModeloDeConfiguracao::Validar(Valida()).has_value());
+  EXPECT_FALSE(Valida().ValidarLogin().has_value());
+}
+
+TEST_F(SettingsTest, ValuesOutsideTheirRulesAreNamedWithTheRule) {
+  struct Caso {
+    void (*mudar)(Configuracao&);
+    std::optional<CampoDaConfiguracao> campo;
+  };
+  for (const Caso& k : {
+           Caso{[](Configuracao&) {}, std::nullopt},
+           Caso{[](Configuracao& c) { c.TempoConsulta = 29; }, CampoDaConfiguracao::TempoConsulta},
+           Caso{[](Configuracao& c) { c.TempoConsulta = 151; }, CampoDaConfiguracao::TempoConsulta},
+           Caso{[](Configuracao& c) { c.TempoConsulta = 150; }, std::nullopt},
+           Caso{[](Configuracao& c) { c.Modelo = "epson"; }, CampoDaConfiguracao::Modelo},
+           Caso{[](Configuracao& c) { c.Modelo = "Sweda"; }, std::nullopt},
+           Caso{[](Configuracao& c) { c.Via = -1; }, CampoDaConfiguracao::Via},
+           Caso{[](Configuracao& c) { c.PulaLinhaRodape = -1; },
+                CampoDaConfiguracao::PulaLinhaRodape},
+       }) {
+    Configuracao c = Valida();
+    k.mudar(c);
+    const auto problema = c.ValidarValores();
+    ASSERT_EQ(problema.has_value(), k.campo.has_value());
+    if (problema) {
+      EXPECT_EQ(problema->campo, *k.campo);
+      EXPECT_NE(problema->mensagem.find(RegraDoCampo(*k.campo)), std::string::npos);
+    }
+  }
+  EXPECT_EQ(RegraDoCampo(CampoDaConfiguracao::TempoConsulta), "aceita de 30 a 150 segundos.");
+  EXPECT_EQ(RegraDoCampo(CampoDaConfiguracao::Modelo), "aceita Bematech, Epson, Elgin ou Sweda.");
 }
 
 TEST_F(SettingsTest, AFailedSaveRollsBackAndLogs) {
@@ -141,4 +172,4 @@ TEST_F(SettingsTest, AFailedSaveRollsBackAndLogs) {
 }
 
 }  // namespace
-}  // namespace kelmora::app
+}  // namespace kelmora::store

@@ -65,8 +65,6 @@ TEST_P(RespostaComFalha, ReportedPrintsNothingOfThatListKeepsPollingAndRecovers)
   e.Controlador().Consulta().ExecutarCiclo();
 
   const bool comandas = std::string(f.passo) == "BuscarDadosComanda";
-  for (auto& m : e.log.Mensagens(f.passo))
-    std::cerr << "DBG " << m.substr(0, 300) << "\n";
   const std::string mensagem = testing::Substituir(f.mensagem, {{"{URL}", e->UrlBase()}});
   const auto mensagens = e.log.Mensagens(f.passo);
   if (f.excecao) {
