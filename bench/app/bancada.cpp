@@ -7,7 +7,7 @@
 
 #include "platform/activity_log.h"
 #include "store/banco_local.h"
-#include "store/sqlite.h"
+#include "store/conexao_sqlite.h"
 
 namespace kelmora::bench {
 

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "api/json_value.h"
-#include "app/cli/program_environment.h"
+#include "app/cli/ambiente_do_programa.h"
 #include "app/engine/controlador.h"
-#include "app/headless/text_console.h"
+#include "app/headless/console_de_texto.h"
 #include "harness/virtual_printer_process.h"
 #include "support/simulator_fixture.h"
 #include "support/temp_dir.h"

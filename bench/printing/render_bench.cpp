@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/code_pages.h"
-#include "printing/job_text.h"
 #include "printing/pos_renderer.h"
+#include "printing/texto_do_trabalho.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include "platform/console.h"
 #include "platform/data_root.h"
 #include "store/banco_local.h"
+#include "store/conexao_sqlite.h"
 #include "store/esquema.h"
 #include "store/gravacao_banco_local.h"
 #include "store/record_sets.h"
-#include "store/sqlite.h"
 
 namespace {
 

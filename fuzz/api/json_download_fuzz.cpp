@@ -7,7 +7,7 @@
 
 #include "api/buscar_dados_comanda.h"
 #include "api/buscar_dados_pedidos.h"
-#include "api/json_readers.h"
+#include "api/capturar_valor_json.h"
 #include "store/record_sets.h"
 
 namespace {

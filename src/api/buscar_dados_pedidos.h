@@ -1,8 +1,8 @@
 #pragma once
 
-#include "api/download_steps.h"
+#include "api/contexto_do_servico.h"
+#include "api/etapas_do_ciclo.h"
 #include "api/json_value.h"
-#include "api/service_context.h"
 #include "store/record_set.h"
 #include "store/record_sets.h"
 

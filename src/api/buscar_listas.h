@@ -4,11 +4,11 @@
 #include <string_view>
 #include <vector>
 
-#include "api/download_steps.h"
-#include "api/json_lists.h"
-#include "api/json_readers.h"
+#include "api/capturar_valor_json.h"
+#include "api/contexto_do_servico.h"
+#include "api/etapas_do_ciclo.h"
 #include "api/json_value.h"
-#include "api/service_context.h"
+#include "api/lista_obrigatoria.h"
 #include "store/record_set.h"
 #include "store/record_sets.h"
 

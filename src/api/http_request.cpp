@@ -1,6 +1,6 @@
 #include "api/http_request.h"
 
-#include "api/json_readers.h"
+#include "api/capturar_valor_json.h"
 
 namespace kelmora::api {
 

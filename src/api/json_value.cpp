@@ -101,18 +101,18 @@ namespace {
 // Builds the value tree from the reader's events with an explicit stack of open containers.
 class Construtor {
  public:
-  bool Null() { return Valor(JsonValue()); }
-  bool Bool(bool b) { return Valor(JsonValue::Booleano(b)); }
+  bool Null() { return FieldValue(JsonValue()); }
+  bool Bool(bool b) { return FieldValue(JsonValue::Booleano(b)); }
   bool Int(int) { return false; }  // numbers always arrive as text (RawNumber)
   bool Uint(unsigned) { return false; }
   bool Int64(int64_t) { return false; }
   bool Uint64(uint64_t) { return false; }
   bool Double(double) { return false; }
   bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
-    return Valor(JsonValue::Numero(std::string(s, n)));
+    return FieldValue(JsonValue::Numero(std::string(s, n)));
   }
   bool String(const char* s, rapidjson::SizeType n, bool) {
-    return Valor(JsonValue::Texto(std::string(s, n)));
+    return FieldValue(JsonValue::Texto(std::string(s, n)));
   }
   bool StartObject() { return Abrir(JsonValue::Objeto()); }
   bool Key(const char* s, rapidjson::SizeType n, bool) {
@@ -136,9 +136,9 @@ class Construtor {
     JsonValue pronto = std::move(pilha_.back());
     pilha_.pop_back();
     chaves_.pop_back();
-    return Valor(std::move(pronto));
+    return FieldValue(std::move(pronto));
   }
-  bool Valor(JsonValue v) {
+  bool FieldValue(JsonValue v) {
     if (pilha_.empty()) {
       resultado = std::move(v);
       return true;

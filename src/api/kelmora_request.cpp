@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "api/json_readers.h"
-#include "platform/date_time_text.h"
+#include "api/capturar_valor_json.h"
+#include "platform/texto_de_data_hora.h"
 
 namespace kelmora::api {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "api/credenciais_do_servico.h"
 #include "api/http_request.h"
-#include "api/service_credentials.h"
 #include "platform/clock.h"
 #include "platform/regional_formats.h"
 

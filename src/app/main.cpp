@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "app/cli/program.h"
-#include "platform/console_io.h"
+#include "app/cli/executar_programa.h"
+#include "platform/saida_padrao_binaria.h"
 
 int main(int argc, char** argv) {
   kelmora::platform::SaidaPadraoBinaria();

@@ -8,7 +8,7 @@ namespace kelmora::dispatch {
 
 namespace {
 
-using store::Valor;
+using store::FieldValue;
 
 void Anunciar(const ContextoDeImpressao& ctx, const TipoDeTicket& tipo) {
   ctx.Status(tipo.statusInicio);
@@ -34,7 +34,7 @@ void CicloDeImpressao::ImprimirTicketsPendentes() {
     // The entity's key columns, bound by name into the printer and item queries.
     const auto vincularChaves = [&](store::ComandoSql& comando) {
       for (const char* chave : tipo_.chaves)
-        comando.Vincular(chave, Valor(entidades.Inteiro64(chave)));
+        comando.Vincular(chave, FieldValue(entidades.Inteiro64(chave)));
     };
 
     store::ComandoSql listaImpressoras = ctx_.banco.Preparar(
@@ -45,8 +45,8 @@ void CicloDeImpressao::ImprimirTicketsPendentes() {
     for (impressoras.Primeiro(); !impressoras.Fim(); impressoras.Proximo()) {
       store::ComandoSql consulta = ctx_.banco.Preparar(consultaItens);
       vincularChaves(consulta);
-      consulta.Vincular("caminho", Valor(impressoras.Texto("caminho")));
-      consulta.Vincular("modelo", Valor(impressoras.Texto("modelo")));
+      consulta.Vincular("caminho", FieldValue(impressoras.Texto("caminho")));
+      consulta.Vincular("modelo", FieldValue(impressoras.Texto("modelo")));
       if (porGrupo)
         consulta.Vincular("CodigoProdutoGrupo", impressoras.ValorDe("CodigoProdutoGrupo"));
       store::RecordSet itens = consulta.Abrir();
@@ -82,7 +82,7 @@ void CicloDeImpressao::MarcarImpressos() {
     ctx_.banco.IniciarTransacao();
     store::ComandoSql marcar = ctx_.banco.Preparar(tipo_.comandoMarcar);
     for (pedido.Primeiro(); !pedido.Fim(); pedido.Proximo()) {
-      marcar.Vincular(tipo_.parametroMarcar, Valor(pedido.Inteiro64("CodigoComandaProduto")));
+      marcar.Vincular(tipo_.parametroMarcar, FieldValue(pedido.Inteiro64("CodigoComandaProduto")));
       marcar.Executar();
     }
     ctx_.banco.Confirmar();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "api/service_context.h"
-#include "printing/ticket_form.h"
+#include "api/contexto_do_servico.h"
+#include "printing/f_impressao_pedidos.h"
 #include "store/banco_local.h"
 #include "store/configuracao.h"
 #include "store/record_sets.h"

@@ -1,16 +1,16 @@
 #include "dispatch/imprimir_recibo_pedido.h"
 
-#include "api/print_confirmation.h"
+#include "api/confirmacao_de_impressao.h"
 #include "dispatch/anexar_adicionais.h"
 #include "platform/activity_log.h"
-#include "printing/ticket_entry_points.h"
+#include "printing/impressao_pedido.h"
 
 namespace kelmora::dispatch {
 
 namespace {
 
+using store::FieldValue;
 using store::RecordSet;
-using store::Valor;
 
 constexpr const char* kPedidosSemRecibo =
     "select distinct P.CODIGOPEDIDO from PEDIDO P where coalesce(P.IMPRESSO,0)=0 Order By "
@@ -134,7 +134,7 @@ bool ImprimirReciboPedido(const ContextoDeImpressao& ctx, int codigoPedido) {
   RecordSet& cabecalho = ctx.sets.RMDArquivoPedido;
   RecordSet& linhas = ctx.sets.RMDArquivoPedidoProduto;
   store::ComandoSql consulta = ctx.banco.Preparar(kCabecalhoDoPedido);
-  consulta.Vincular("codigoPedido", Valor(std::int64_t{codigoPedido}));
+  consulta.Vincular("codigoPedido", FieldValue(std::int64_t{codigoPedido}));
   cabecalho.Esvaziar();
   cabecalho.CopiarDados(consulta.Abrir());
   linhas.DefinirOrdem("");
@@ -191,7 +191,7 @@ void AtualizarPedidoImpressoBancoLocal(const ContextoDeImpressao& ctx, int codig
   try {
     ctx.banco.IniciarTransacao();
     store::ComandoSql marcar = ctx.banco.Preparar(kMarcarPedido);
-    marcar.Vincular("CODIGOPEDIDO", Valor(std::int64_t{codigoPedido}));
+    marcar.Vincular("CODIGOPEDIDO", FieldValue(std::int64_t{codigoPedido}));
     marcar.Executar();
     ctx.banco.Confirmar();
     ctx.Log(kPasso, "Atualizacao dos PEDIDO Impressos Fim");

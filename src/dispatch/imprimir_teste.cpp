@@ -1,7 +1,7 @@
 #include "dispatch/imprimir_teste.h"
 
 #include "dispatch/imprimir_recibo_pedido.h"
-#include "platform/text_file.h"
+#include "platform/arquivo_de_texto.h"
 
 namespace kelmora::dispatch {
 

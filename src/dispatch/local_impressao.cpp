@@ -1,7 +1,7 @@
 #include "dispatch/local_impressao.h"
 
 #include "platform/activity_log.h"
-#include "printing/ticket_entry_points.h"
+#include "printing/impressao_pedido.h"
 
 namespace kelmora::dispatch {
 

@@ -11,7 +11,7 @@ constexpr const char* kPasso = "RegistraImpressoProdutoPendentes";
 // The marking step keeps its errors to the logs: what is still unprinted afterwards tells
 // whether it held.
 int AindaPendentes(const ContextoDeImpressao& ctx, const char* tabela) {
-  const store::Valor total =
+  const store::FieldValue total =
       ctx.banco
           .Preparar(std::string("select count(*) from ") + tabela + " where coalesce(IMPRESSO,0)=0")
           .PrimeiroValor();

@@ -1,6 +1,6 @@
 #include "dispatch/tipo_de_ticket.h"
 
-#include "api/print_confirmation.h"
+#include "api/confirmacao_de_impressao.h"
 
 namespace kelmora::dispatch {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "api/service_context.h"
+#include "api/contexto_do_servico.h"
 #include "store/record_set.h"
 #include "store/record_sets.h"
 

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <system_error>
 
-#include "platform/text_file.h"
+#include "platform/arquivo_de_texto.h"
 
 namespace kelmora::platform {
 

@@ -1,7 +1,7 @@
 #include "printing/pos_device.h"
 
-#include "platform/device_names.h"
-#include "printing/printer_error.h"
+#include "platform/caminho_da_porta.h"
+#include "printing/erro_impressora.h"
 
 namespace kelmora::printing {
 

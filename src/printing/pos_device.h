@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/spooler.h"
-#include "printing/device_port.h"
+#include "printing/porta_fisica.h"
 
 // The port layer of the printer driver: where a printer's bytes go, chosen from its port text.
 //
@@ -37,7 +37,7 @@ class FabricaDePortas;
 struct AmbienteDePortas {
   // Files of file ports: resolved inside this folder, never outside.
   std::filesystem::path pastaArquivos;
-  // Links to serial and parallel devices (see platform/device_names.h).
+  // Links to serial and parallel devices (see platform/caminho_da_porta.h).
   std::filesystem::path pastaPortas;
   // The system's spooler; null means no spooler queues.
   platform::Spooler* spooler = nullptr;

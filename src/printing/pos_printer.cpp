@@ -2,8 +2,8 @@
 
 #include <thread>
 
-#include "printing/byte_names.h"
-#include "printing/printer_error.h"
+#include "printing/erro_impressora.h"
+#include "printing/nomear_bytes.h"
 
 namespace kelmora::printing {
 

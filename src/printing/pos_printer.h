@@ -6,11 +6,11 @@
 
 #include "platform/clock.h"
 #include "platform/code_pages.h"
+#include "printing/arquivo_log_impressora.h"
+#include "printing/canal_da_impressora.h"
 #include "printing/pos_device.h"
 #include "printing/pos_renderer.h"
-#include "printing/printer_exchanges.h"
-#include "printing/printer_log_file.h"
-#include "printing/printer_status.h"
+#include "printing/status_impressora.h"
 
 // The ticket printer driver: the renderer (tags to bytes), the port (where the bytes go) and
 // the status exchanges, with the printer log. One driver per ticket, used once and destroyed.

@@ -7,7 +7,7 @@
 
 #include "printing/pos_comandos.h"
 #include "printing/pos_printer_types.h"
-#include "printing/tag_registry.h"
+#include "printing/registro_de_tags.h"
 
 // A command set: the fixed command bytes of one printer protocol and the builders that make
 // one command from the driver's settings. This class is the base of every set and, as the

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "printing/byte_names.h"
+#include "printing/nomear_bytes.h"
 
 namespace kelmora::printing {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "printing/tag_registry.h"
+#include "printing/registro_de_tags.h"
 
 // The tag processor: finds the tags of a ticket text and replaces each registered one by what
 // its translator answers. Plain text, and tags that are not registered (lower-cased), pass

@@ -8,8 +8,8 @@
 
 #include "platform/clock.h"
 #include "platform/data_protection.h"
-#include "platform/date_time_text.h"
 #include "platform/local_date_time.h"
+#include "platform/texto_de_data_hora.h"
 #include "store/banco_dados.h"
 
 // The two records the service client reads before it calls the service: the API login the

@@ -4,8 +4,8 @@ namespace kelmora::store {
 
 namespace {
 
-Valor Inteiro(int valor) {
-  return Valor(static_cast<std::int64_t>(valor));
+FieldValue Inteiro(int valor) {
+  return FieldValue(static_cast<std::int64_t>(valor));
 }
 
 // The protected form of a secret, or nothing when this machine cannot protect it: then the

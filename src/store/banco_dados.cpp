@@ -41,7 +41,7 @@ void TBancoDados::SetParametros(TListaParametros listaParametros) {
   parametros_ = std::move(listaParametros);
 }
 
-void TBancoDados::AddParametro(TTipoParametro tipo, std::string nome, Valor valor) {
+void TBancoDados::AddParametro(TTipoParametro tipo, std::string nome, FieldValue valor) {
   parametros_.push_back({tipo, std::move(nome), std::move(valor)});
 }
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "store/conexao_sqlite.h"
+#include "store/field_value.h"
 #include "store/record_set.h"
-#include "store/sqlite.h"
-#include "store/valor.h"
 
 // TBancoDados: runs one parameterised statement at a time on a connection of its own and
 // turns every failure into a false result or an empty record set plus a kept error text;
@@ -23,7 +23,7 @@
 //
 //   TBancoDados banco(arquivo, relogio, cronometro);
 //   banco.SetSQL("SELECT USUARIO FROM APIINTEGRACAO WHERE CODIGOAPIINTEGRACAO = :CODIGO");
-//   banco.AddParametro(TTipoParametro::Inteiro, "CODIGO", Valor(std::int64_t{1}));
+//   banco.AddParametro(TTipoParametro::Inteiro, "CODIGO", FieldValue(std::int64_t{1}));
 //   RecordSet linhas = banco.GetListaDados();   // no fields and no rows when nothing came
 //
 // SetSQL turns every double quote of the text into a single quote, so statements written with
@@ -39,7 +39,7 @@ enum class TTipoParametro { Inteiro, Texto, DataHora, Blob };
 struct TParametro {
   TTipoParametro tipo;
   std::string nome;
-  Valor valor;
+  FieldValue valor;
 };
 using TListaParametros = std::vector<TParametro>;
 
@@ -66,7 +66,7 @@ class TBancoDados {
 
   void SetSQL(std::string_view sql);
   void SetParametros(TListaParametros listaParametros);
-  void AddParametro(TTipoParametro tipo, std::string nome, Valor valor);
+  void AddParametro(TTipoParametro tipo, std::string nome, FieldValue valor);
 
   // Runs the statement (it returns no rows); true when it ran and, in the default mode, its
   // transaction committed. On false the statement's effects are rolled back.

@@ -6,8 +6,8 @@
 
 #include "platform/activity_log.h"
 #include "platform/data_root.h"
+#include "store/conexao_sqlite.h"
 #include "store/record_set.h"
-#include "store/sqlite.h"
 
 // The main connection to the local database, dbBanco: the one connection every statement of
 // the engine runs on (settings, merges, print cycles, history, console), open from the first
@@ -17,7 +17,7 @@
 //   BancoLocal banco(raiz, log);
 //   bool existia = banco.ConectarBanco();      // creates folder, file and tables when missing
 //   ComandoSql q = banco.Preparar("select ... where CODIGOPEDIDO=:CODIGOPEDIDO");
-//   q.Vincular("CodigoPedido", Valor(std::int64_t{101}));
+//   q.Vincular("CodigoPedido", FieldValue(std::int64_t{101}));
 //   rmdPedido.CopiarDados(q.Abrir());
 //
 // Statements prepared here belong to the connection open at the time: prepare them again

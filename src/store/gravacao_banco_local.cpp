@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "store/mesclagem.h"
+#include "store/mesclar.h"
 
 namespace kelmora::store {
 

@@ -32,13 +32,13 @@ int CompararTexto(std::string_view a, std::string_view b, bool semCaixa) {
   return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
-bool Numerico(const Valor& v) {
+bool Numerico(const FieldValue& v) {
   return std::holds_alternative<std::int64_t>(v) || std::holds_alternative<double>(v) ||
          std::holds_alternative<bool>(v);
 }
 
 // Nulls first; values of one field share a kind, so mixed kinds only meet in odd filters.
-int Comparar(const Valor& a, const Valor& b, bool semCaixa) {
+int Comparar(const FieldValue& a, const FieldValue& b, bool semCaixa) {
   if (EhNulo(a) || EhNulo(b)) return EhNulo(a) == EhNulo(b) ? 0 : (EhNulo(a) ? -1 : 1);
   if (const auto* x = std::get_if<std::int64_t>(&a)) {
     if (const auto* y = std::get_if<std::int64_t>(&b)) return *x < *y ? -1 : (*x > *y ? 1 : 0);
@@ -63,7 +63,7 @@ int Comparar(const Valor& a, const Valor& b, bool semCaixa) {
   return CompararTexto(ComoTexto(a), ComoTexto(b), semCaixa);
 }
 
-const Valor kNulo{};
+const FieldValue kNulo{};
 
 }  // namespace
 
@@ -101,11 +101,11 @@ std::size_t RecordSet::IndiceDoCampo(std::string_view nome) const {
                       std::string(nome) + "' não encontrado");
 }
 
-std::vector<Valor>* RecordSet::LinhaAtual() {
+std::vector<FieldValue>* RecordSet::LinhaAtual() {
   return visao_.empty() ? nullptr : &linhas_[visao_[atual_]];
 }
 
-const std::vector<Valor>* RecordSet::LinhaAtual() const {
+const std::vector<FieldValue>* RecordSet::LinhaAtual() const {
   return visao_.empty() ? nullptr : &linhas_[visao_[atual_]];
 }
 
@@ -179,7 +179,7 @@ bool RecordSet::Nulo(std::string_view campo) const {
   return EhNulo(ValorDe(campo));
 }
 
-const Valor& RecordSet::ValorDe(std::string_view campo) const {
+const FieldValue& RecordSet::ValorDe(std::string_view campo) const {
   const std::size_t indice = IndiceDoCampo(campo);
   const auto* linha = LinhaAtual();
   return linha == nullptr ? kNulo : (*linha)[indice];
@@ -215,7 +215,7 @@ bool RecordSet::Logico(std::string_view campo) const {
   return ComoLogico(ValorDe(campo));
 }
 
-void RecordSet::Definir(std::string_view campo, const Valor& valor) {
+void RecordSet::Definir(std::string_view campo, const FieldValue& valor) {
   const std::size_t indice = IndiceDoCampo(campo);
   if (estado_ == Estado::Navegando) {
     throw ErroRecordSet(nome_ + ": a linha não está em edição ao definir '" + std::string(campo) +
@@ -230,25 +230,25 @@ void RecordSet::Definir(std::string_view campo, const Valor& valor) {
 }
 
 void RecordSet::DefinirTexto(std::string_view campo, std::string_view texto) {
-  Definir(campo, Valor(std::string(texto)));
+  Definir(campo, FieldValue(std::string(texto)));
 }
 void RecordSet::DefinirInteiro(std::string_view campo, std::int64_t valor) {
-  Definir(campo, Valor(valor));
+  Definir(campo, FieldValue(valor));
 }
 void RecordSet::DefinirReal(std::string_view campo, double valor) {
-  Definir(campo, Valor(valor));
+  Definir(campo, FieldValue(valor));
 }
 void RecordSet::DefinirDataHora(std::string_view campo, const platform::LocalDateTime& valor) {
-  Definir(campo, Valor(valor));
+  Definir(campo, FieldValue(valor));
 }
 void RecordSet::DefinirLogico(std::string_view campo, bool valor) {
-  Definir(campo, Valor(valor));
+  Definir(campo, FieldValue(valor));
 }
-void RecordSet::DefinirValor(std::string_view campo, const Valor& valor) {
+void RecordSet::DefinirValor(std::string_view campo, const FieldValue& valor) {
   Definir(campo, valor);
 }
 void RecordSet::DefinirNulo(std::string_view campo) {
-  Definir(campo, Valor());
+  Definir(campo, FieldValue());
 }
 
 std::vector<std::optional<std::size_t>> RecordSet::Destinos(const RecordSet& origem) const {
@@ -259,10 +259,10 @@ std::vector<std::optional<std::size_t>> RecordSet::Destinos(const RecordSet& ori
   return destinos;
 }
 
-void RecordSet::CopiarDaLinha(const RecordSet& origem, const std::vector<Valor>& linha,
+void RecordSet::CopiarDaLinha(const RecordSet& origem, const std::vector<FieldValue>& linha,
                               const std::vector<std::optional<std::size_t>>& destinos) {
   NovaLinha();
-  std::vector<Valor>& nova = linhas_.back();
+  std::vector<FieldValue>& nova = linhas_.back();
   for (std::size_t coluna = 0; coluna < destinos.size(); ++coluna) {
     if (!destinos[coluna]) continue;
     const DefinicaoCampo& definicao = campos_[*destinos[coluna]];
@@ -304,7 +304,7 @@ void RecordSet::CopiarLinha(const RecordSet& origem) {
   EncerrarLote();
 }
 
-void RecordSet::AnexarLinha(std::vector<Valor> valores) {
+void RecordSet::AnexarLinha(std::vector<FieldValue> valores) {
   Gravar();
   if (valores.size() != campos_.size()) {
     throw ErroRecordSet(nome_ + ": linha com " + std::to_string(valores.size()) + " valores para " +
@@ -328,9 +328,9 @@ void RecordSet::EncerrarLote() {
   if (lote_ == 0 && (!ordem_.empty() || filtro_)) Reorganizar();
 }
 
-bool RecordSet::Passa(const std::vector<Valor>& linha) const {
+bool RecordSet::Passa(const std::vector<FieldValue>& linha) const {
   if (!filtro_) return true;
-  const Valor& valor = linha[filtro_->campo];
+  const FieldValue& valor = linha[filtro_->campo];
   if (EhNulo(valor)) return false;
   return (Comparar(valor, filtro_->literal, false) == 0) != filtro_->diferente;
 }
@@ -426,7 +426,7 @@ void RecordSet::DefinirFiltro(std::string_view expressao) {
   }
   resto = Aparado(resto);
   if (campo.empty() || resto.empty()) throw invalido();
-  Valor literal;
+  FieldValue literal;
   if (resto.front() == '\'' || resto.front() == '"') {
     if (resto.size() < 2 || resto.back() != resto.front()) throw invalido();
     literal = std::string(resto.substr(1, resto.size() - 2));

@@ -11,7 +11,7 @@
 
 #include "platform/local_date_time.h"
 #include "platform/regional_formats.h"
-#include "store/valor.h"
+#include "store/field_value.h"
 
 // A record set: a named in-memory table with fixed, typed fields and a current row. It is what
 // the downloads fill from JSON, what the merges read, what the print cycles gather one ticket
@@ -88,7 +88,7 @@ class RecordSet {
 
   // Fields of the current row; with no current row every field reads as null.
   bool Nulo(std::string_view campo) const;
-  const Valor& ValorDe(std::string_view campo) const;
+  const FieldValue& ValorDe(std::string_view campo) const;
   std::string Texto(std::string_view campo) const;
   // Throws ErroRecordSet when the value does not fit 32 bits.
   std::int32_t Inteiro(std::string_view campo) const;
@@ -103,7 +103,7 @@ class RecordSet {
   void DefinirDataHora(std::string_view campo, const platform::LocalDateTime& valor);
   void DefinirLogico(std::string_view campo, bool valor);
   // Any kind of value, converted to the field's type.
-  void DefinirValor(std::string_view campo, const Valor& valor);
+  void DefinirValor(std::string_view campo, const FieldValue& valor);
   void DefinirNulo(std::string_view campo);
 
   // Appends every row `origem` shows, from its first, as new rows; fields take the column of
@@ -113,7 +113,7 @@ class RecordSet {
   void CopiarLinha(const RecordSet& origem);
   // Appends one complete row, a value per field in field order, each converted to its field's
   // type; the cursor stays where it was. For readers that build a set from another source.
-  void AnexarLinha(std::vector<Valor> valores);
+  void AnexarLinha(std::vector<FieldValue> valores);
 
   // "CODIGOCOMANDAPRODUTO; CODIGOCOMANDA:A": field names separated by ";", each optionally
   // followed by ":A" (ascending, the default), ":D" (descending) or ":N" (texts without
@@ -133,7 +133,7 @@ class RecordSet {
 
   // Read access to a shown row without moving the cursor: row `linha` (0 to Quantidade()-1,
   // in the shown order) and field `campo` (an index of Campos()).
-  const Valor& Celula(std::size_t linha, std::size_t campo) const {
+  const FieldValue& Celula(std::size_t linha, std::size_t campo) const {
     return linhas_[visao_[linha]][campo];
   }
 
@@ -147,7 +147,7 @@ class RecordSet {
   struct Filtro {
     std::size_t campo;
     bool diferente;
-    Valor literal;
+    FieldValue literal;
   };
   struct HashSemCaixa {
     using is_transparent = void;
@@ -158,13 +158,13 @@ class RecordSet {
     bool operator()(std::string_view a, std::string_view b) const noexcept;
   };
 
-  std::vector<Valor>* LinhaAtual();
-  const std::vector<Valor>* LinhaAtual() const;
-  void Definir(std::string_view campo, const Valor& valor);
+  std::vector<FieldValue>* LinhaAtual();
+  const std::vector<FieldValue>* LinhaAtual() const;
+  void Definir(std::string_view campo, const FieldValue& valor);
   void NovaLinha();
-  bool Passa(const std::vector<Valor>& linha) const;
+  bool Passa(const std::vector<FieldValue>& linha) const;
   void Reorganizar();
-  void CopiarDaLinha(const RecordSet& origem, const std::vector<Valor>& linha,
+  void CopiarDaLinha(const RecordSet& origem, const std::vector<FieldValue>& linha,
                      const std::vector<std::optional<std::size_t>>& destinos);
   std::vector<std::optional<std::size_t>> Destinos(const RecordSet& origem) const;
 
@@ -173,7 +173,7 @@ class RecordSet {
   platform::RegionalFormats formatos_;
   std::unordered_map<std::string, std::size_t, HashSemCaixa, IgualSemCaixa> indice_;
 
-  std::vector<std::vector<Valor>> linhas_;
+  std::vector<std::vector<FieldValue>> linhas_;
   std::vector<std::size_t> visao_;  // the shown rows, as indexes into linhas_
   std::size_t atual_ = 0;           // index into visao_
   bool fim_ = true;

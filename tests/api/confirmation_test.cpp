@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "api/print_confirmation.h"
+#include "api/confirmacao_de_impressao.h"
 #include "service_fixture.h"
 #include "store/record_sets.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "api/buscar_dados_comanda.h"
+#include "api/buscar_dados_empresa.h"
 #include "api/buscar_dados_pedidos.h"
-#include "api/company_download.h"
-#include "api/json_readers.h"
+#include "api/capturar_valor_json.h"
 #include "service_fixture.h"
 #include "store/record_sets.h"
 

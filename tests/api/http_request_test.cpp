@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "api/capturar_valor_json.h"
 #include "api/http_request.h"
-#include "api/json_readers.h"
 #include "support/simulator_fixture.h"
 
 namespace kelmora::api {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "api/json_readers.h"
+#include "api/capturar_valor_json.h"
 #include "api/json_value.h"
 
 namespace kelmora::api {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "api/json_readers.h"
+#include "api/capturar_valor_json.h"
 #include "api/kelmora_request.h"
 #include "service_fixture.h"
 

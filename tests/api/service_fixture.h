@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "api/download_steps.h"
-#include "api/service_context.h"
+#include "api/contexto_do_servico.h"
+#include "api/etapas_do_ciclo.h"
 #include "support/captured_activity_log.h"
 #include "support/captured_console.h"
 #include "support/credenciais_em_memoria.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "api/credenciais_no_banco.h"
 #include "api/kelmora_request.h"
-#include "api/stored_credentials.h"
 #include "platform/data_protection.h"
 #include "service_fixture.h"
 #include "store/banco_dados.h"

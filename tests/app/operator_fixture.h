@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "api/json_readers.h"
+#include "api/capturar_valor_json.h"
 #include "road_fixture.h"
 #include "support/substituir.h"
 

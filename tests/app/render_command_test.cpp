@@ -5,7 +5,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/cli/program.h"
+#include "app/cli/executar_programa.h"
 #include "app/cli/subcomandos.h"
 #include "support/hex.h"
 #include "support/temp_dir.h"

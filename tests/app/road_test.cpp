@@ -3,7 +3,7 @@
 #include <fstream>
 #include <utility>
 
-#include "api/json_readers.h"
+#include "api/capturar_valor_json.h"
 #include "road_fixture.h"
 #include "support/hex.h"
 #include "support/substituir.h"

@@ -77,7 +77,7 @@ TEST_F(ReciboTest, NoCopiesNoModelOrAPrinterThatIsOffLeaveTheReceiptDue) {
     BuscarDadosPedidosImpressao(outra.ctx);
     EXPECT_TRUE(outra.impressoras.Trabalhos("LPT3").empty());
     EXPECT_EQ(outra.banco.Preparar("select count(*) from PEDIDO where IMPRESSO=1").PrimeiroValor(),
-              store::Valor(std::int64_t{0}));
+              store::FieldValue(std::int64_t{0}));
     EXPECT_EQ(outra.console.alertas.empty(), c.alerta == nullptr);
     if (c.alerta != nullptr) {
       EXPECT_EQ(outra.console.alertas[0].titulo, c.alerta);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "api/service_context.h"
+#include "api/contexto_do_servico.h"
 #include "dispatch/contexto_de_impressao.h"
 #include "dispatch/tipo_de_ticket.h"
 #include "platform/code_pages.h"

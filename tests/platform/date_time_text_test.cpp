@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/date_time_text.h"
+#include "platform/texto_de_data_hora.h"
 
 namespace kelmora::platform {
 namespace {

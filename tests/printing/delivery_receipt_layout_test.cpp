@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/code_pages.h"
-#include "printing/delivery_receipt_layout.h"
+#include "printing/linhas_arquivo_pedido.h"
 
 namespace kelmora::printing {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "printing/kitchen_ticket_layout.h"
+#include "printing/linhas_impressao_pedido.h"
 
 namespace kelmora::printing {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/code_pages.h"
-#include "printing/layout_text.h"
+#include "printing/texto_do_layout.h"
 
 namespace kelmora::printing {
 namespace {

@@ -4,8 +4,8 @@
 #include <chrono>
 #include <fstream>
 
+#include "printing/erro_impressora.h"
 #include "printing/pos_device.h"
-#include "printing/printer_error.h"
 #include "support/temp_dir.h"
 
 namespace kelmora::printing {

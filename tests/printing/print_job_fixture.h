@@ -9,7 +9,7 @@
 #include "harness/virtual_printer_process.h"
 #include "platform/activity_log.h"
 #include "platform/spooler.h"
-#include "printing/ticket_form.h"
+#include "printing/f_impressao_pedidos.h"
 #include "render_fixture.h"
 #include "support/temp_dir.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "print_job_fixture.h"
-#include "printing/printer_log_file.h"
+#include "printing/arquivo_log_impressora.h"
 
 namespace kelmora::testing {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "collecting_printer_log.h"
 #include "platform/code_pages.h"
-#include "printing/job_text.h"
 #include "printing/pos_renderer.h"
+#include "printing/texto_do_trabalho.h"
 
 namespace kelmora::testing {
 

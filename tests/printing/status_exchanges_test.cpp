@@ -2,9 +2,9 @@
 
 #include <map>
 
+#include "printing/canal_da_impressora.h"
+#include "printing/erro_impressora.h"
 #include "printing/esc_daruma.h"
-#include "printing/printer_error.h"
-#include "printing/printer_exchanges.h"
 #include "support/hex.h"
 
 namespace kelmora::printing {

@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "printing/byte_names.h"
+#include "printing/nomear_bytes.h"
 #include "printing/tag_processor.h"
 #include "render_fixture.h"
 #include "support/hex.h"

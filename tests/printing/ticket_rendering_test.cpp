@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "printing/text_lines.h"
+#include "printing/separar_linhas.h"
 #include "render_fixture.h"
 #include "support/hex.h"
 #include "support/ticket_cozinha_de_exemplo.h"

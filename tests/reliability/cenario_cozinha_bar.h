@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "api/json_readers.h"
+#include "api/capturar_valor_json.h"
 #include "app/road_fixture.h"
 
 namespace kelmora::testing {

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "api/json_readers.h"
+#include "api/capturar_valor_json.h"
 #include "harness/child_process.h"
 #include "harness/virtual_printer_process.h"
 #include "store/banco_local.h"
@@ -94,7 +94,7 @@ class Loja {
     banco.ConectarBanco();
     store::ComandoSql q = banco.Preparar("select coalesce(IMPRESSO,0) as I from " + tabela +
                                          " where " + coluna + "=:C");
-    q.Vincular("C", store::Valor(std::int64_t{codigo}));
+    q.Vincular("C", store::FieldValue(std::int64_t{codigo}));
     store::RecordSet r = q.Abrir();
     r.Primeiro();
     return r.Vazio() ? -1 : r.Inteiro("I");

@@ -19,7 +19,7 @@ constexpr const char* kStatusIlegivel =
 int Marca(Estrada& e, const std::string& tabela, const std::string& coluna, int codigo) {
   store::ComandoSql q = e.Controlador().Estado().banco.Preparar(
       "select coalesce(IMPRESSO,0) as I from " + tabela + " where " + coluna + "=:C");
-  q.Vincular("C", store::Valor(std::int64_t{codigo}));
+  q.Vincular("C", store::FieldValue(std::int64_t{codigo}));
   store::RecordSet r = q.Abrir();
   r.Primeiro();
   return r.Vazio() ? -1 : r.Inteiro("I");

@@ -25,9 +25,9 @@ class ApiIntegracaoTest : public StoreTest {
     ComandoSql insere = banco_.Preparar(
         "insert INTO APIINTEGRACAO (CODIGOAPIINTEGRACAO, USUARIO, SENHA, EMAIL) VALUES (1, "
         ":USUARIO, :SENHA, :EMAIL)");
-    insere.Vincular("USUARIO", Valor(std::string("api")));
-    insere.Vincular("SENHA", Valor(senhaArmazenada));
-    insere.Vincular("EMAIL", Valor(std::string("loja@exemplo.com")));
+    insere.Vincular("USUARIO", FieldValue(std::string("api")));
+    insere.Vincular("SENHA", FieldValue(senhaArmazenada));
+    insere.Vincular("EMAIL", FieldValue(std::string("loja@exemplo.com")));
     insere.Executar();
   }
 

@@ -73,7 +73,7 @@ TEST_F(TBancoDadosTest, NoRowsGiveAnEmptySetWithoutFieldsTwoRowsComePositionedOn
 
   banco_.Executar("INSERT INTO COMANDA (CODIGOCOMANDA) VALUES (1), (2)");
   banco.SetSQL("SELECT CODIGOCOMANDA FROM COMANDA WHERE CODIGOCOMANDA > :MINIMO ORDER BY 1");
-  banco.AddParametro(TTipoParametro::Inteiro, "minimo", Valor(std::int64_t{0}));
+  banco.AddParametro(TTipoParametro::Inteiro, "minimo", FieldValue(std::int64_t{0}));
   RecordSet dois = banco.GetListaDados();
   EXPECT_EQ(dois.Quantidade(), 2u);
   EXPECT_EQ(dois.IndiceAtual(), 0u);
@@ -87,14 +87,14 @@ TEST_F(TBancoDadosTest, NoRowsGiveAnEmptySetWithoutFieldsTwoRowsComePositionedOn
 TEST_F(TBancoDadosTest, StatementAndParametersAreUsedUpByEachRun) {
   TBancoDados banco = NovoBanco();
   banco.SetSQL("INSERT INTO COMANDA (CODIGOCOMANDA, OBSERVACAO) VALUES (:C, :O)");
-  banco.AddParametro(TTipoParametro::Inteiro, "C", Valor(std::int64_t{9}));
-  banco.AddParametro(TTipoParametro::Texto, "O", Valor(std::string("x")));
+  banco.AddParametro(TTipoParametro::Inteiro, "C", FieldValue(std::int64_t{9}));
+  banco.AddParametro(TTipoParametro::Texto, "O", FieldValue(std::string("x")));
   EXPECT_TRUE(banco.Executar());
   EXPECT_FALSE(banco.Executar());
   EXPECT_NE(banco.GetMensagemErro(), "");
   // A statement whose parameter got no value runs nothing.
   banco.SetSQL("INSERT INTO COMANDA (CODIGOCOMANDA, OBSERVACAO) VALUES (:C, :O)");
-  banco.AddParametro(TTipoParametro::Inteiro, "C", Valor(std::int64_t{10}));
+  banco.AddParametro(TTipoParametro::Inteiro, "C", FieldValue(std::int64_t{10}));
   EXPECT_FALSE(banco.Executar());
   EXPECT_NE(banco.GetMensagemErro().find(":O"), std::string::npos);
   EXPECT_EQ(Contar("COMANDA"), 1);
@@ -114,7 +114,7 @@ TEST_F(TBancoDadosTest, CallerManagedTransactionKeepsOrDropsEveryStatement) {
     banco.IniciarTransacao();
     for (int codigo : {1, 2}) {
       banco.SetSQL("INSERT INTO COMANDA (CODIGOCOMANDA) VALUES (:C)");
-      banco.AddParametro(TTipoParametro::Inteiro, "C", Valor(std::int64_t{codigo}));
+      banco.AddParametro(TTipoParametro::Inteiro, "C", FieldValue(std::int64_t{codigo}));
       EXPECT_TRUE(banco.Executar());
     }
     if (confirma) {

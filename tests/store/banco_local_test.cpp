@@ -3,8 +3,8 @@
 #include <fstream>
 #include <optional>
 
-#include "platform/date_time_text.h"
-#include "store/sqlite.h"
+#include "platform/texto_de_data_hora.h"
+#include "store/conexao_sqlite.h"
 #include "store_fixture.h"
 
 namespace kelmora::store {
@@ -266,7 +266,7 @@ TEST_F(BancoLocalTest, MergeProbesAndPendingListsUseTheIndexes) {
   for (const auto& caso : casos) {
     ComandoSql explicar = banco_.Preparar(std::string("EXPLAIN QUERY PLAN ") + caso.sql);
     for (std::size_t i = 0; i < explicar.Parametros().size(); ++i)
-      explicar.Vincular(i, Valor());
+      explicar.Vincular(i, FieldValue());
     std::string plano;
     for (RecordSet p = explicar.Abrir(); !p.Fim(); p.Proximo()) {
       plano += p.Texto("detail") + "\n";
@@ -278,7 +278,7 @@ TEST_F(BancoLocalTest, MergeProbesAndPendingListsUseTheIndexes) {
 TEST_F(BancoLocalTest, DoubleQuotedTextLiteralsWorkAndDateTimesAreStoredAsText) {
   ComandoSql insere = banco_.Preparar(
       "INSERT INTO COMANDA (CODIGOCOMANDA, OBSERVACAO, DATA) VALUES (1, \"\", :DATA)");
-  insere.Vincular("data", Valor(platform::LocalDateTime{2024, 3, 5, 14, 7, 9, 0}));
+  insere.Vincular("data", FieldValue(platform::LocalDateTime{2024, 3, 5, 14, 7, 9, 0}));
   insere.Executar();
   RecordSet linha = Consulta(
       "select OBSERVACAO, DATA, substr(DATA, 9,2)||\"/\"||substr(DATA, 6,2)||\"/\"||"
@@ -295,14 +295,14 @@ TEST_F(BancoLocalTest, DoubleQuotedTextLiteralsWorkAndDateTimesAreStoredAsText) 
 TEST_F(BancoLocalTest, AStatementPreparedAgainStartsAfreshWhateverTheLastOneLeft) {
   for (std::int64_t codigo : {1, 2, 3}) {
     ComandoSql insere = banco_.Preparar("INSERT INTO COMANDA (CODIGOCOMANDA) VALUES (:C)");
-    insere.Vincular("C", Valor(codigo));
+    insere.Vincular("C", FieldValue(codigo));
     insere.Executar();
   }
   const char* kConsulta =
       "select CODIGOCOMANDA from COMANDA where CODIGOCOMANDA >= :MINIMO order by 1";
   {
     ComandoSql consulta = banco_.Preparar(kConsulta);
-    consulta.Vincular("MINIMO", Valor(std::int64_t{2}));
+    consulta.Vincular("MINIMO", FieldValue(std::int64_t{2}));
     EXPECT_EQ(ComoInteiro(consulta.PrimeiroValor()), 2);  // left after its first row
   }
   ConexaoSqlite outra(dir_.Raiz().ArquivoBanco(), ConexaoSqlite::Modo::AbrirExistente,
@@ -312,9 +312,9 @@ TEST_F(BancoLocalTest, AStatementPreparedAgainStartsAfreshWhateverTheLastOneLeft
   EXPECT_THROW(banco_.Preparar(kConsulta).Abrir(), ErroBanco);  // :MINIMO unbound again
   // Two alive at once with the same text are two statements.
   ComandoSql todas = banco_.Preparar(kConsulta);
-  todas.Vincular("MINIMO", Valor(std::int64_t{1}));
+  todas.Vincular("MINIMO", FieldValue(std::int64_t{1}));
   ComandoSql ultima = banco_.Preparar(kConsulta);
-  ultima.Vincular("MINIMO", Valor(std::int64_t{3}));
+  ultima.Vincular("MINIMO", FieldValue(std::int64_t{3}));
   RecordSet linhas = todas.Abrir();
   ASSERT_EQ(linhas.Quantidade(), 2u);
   EXPECT_EQ(linhas.Inteiro64("CODIGOCOMANDA"), 1);

@@ -235,7 +235,7 @@ TEST_F(GravacaoTest, QuotesSemicolonsAndSqlKeywordsAreStoredVerbatim) {
     ComandoSql q = banco_.Preparar(
         "select c.OBSERVACAO, p.NOMEPRODUTO from COMANDA c join COMANDAPRODUTO p on "
         "p.CODIGOCOMANDA=c.CODIGOCOMANDA where c.CODIGOCOMANDA=:C");
-    q.Vincular("C", Valor(std::int64_t{codigo++}));
+    q.Vincular("C", FieldValue(std::int64_t{codigo++}));
     const RecordSet linha = q.Abrir();
     EXPECT_EQ(linha.Texto("OBSERVACAO"), texto);
     EXPECT_EQ(linha.Texto("NOMEPRODUTO"), texto);

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "api/service_credentials.h"
+#include "api/credenciais_do_servico.h"
 
 namespace kelmora::testing {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "printing/erro_impressora.h"
 #include "printing/pos_device.h"
-#include "printing/printer_error.h"
 
 namespace kelmora::testing {
 

@@ -2,8 +2,8 @@
 
 #include "job.h"
 #include "platform/code_pages.h"
-#include "printing/job_text.h"
 #include "printing/pos_renderer.h"
+#include "printing/texto_do_trabalho.h"
 #include "protocol.h"
 
 namespace kelmora::tools {

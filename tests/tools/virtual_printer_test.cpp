@@ -4,7 +4,7 @@
 
 #include "harness/virtual_printer_process.h"
 #include "platform/activity_log.h"
-#include "printing/ticket_form.h"
+#include "printing/f_impressao_pedidos.h"
 #include "support/temp_dir.h"
 
 namespace kelmora::testing {

@@ -14,7 +14,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "api/json_readers.h"
+#include "api/capturar_valor_json.h"
 #include "certificate.h"
 
 namespace kelmora::simulador {

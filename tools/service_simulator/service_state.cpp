@@ -4,7 +4,7 @@
 
 #include <ctime>
 
-#include "api/json_readers.h"
+#include "api/capturar_valor_json.h"
 
 namespace kelmora::simulador {
 

@@ -6,11 +6,11 @@
 #include <ostream>
 #include <string>
 
+#include "app/cli/ambiente_do_programa.h"
 #include "app/cli/command_line.h"
-#include "app/cli/program_environment.h"
 #include "app/engine/controlador.h"
-#include "app/headless/text_console.h"
-#include "platform/single_instance.h"
+#include "app/headless/console_de_texto.h"
+#include "platform/instancia_unica.h"
 
 // What an operator subcommand works with: the controller opened on the stored settings of the
 // data folder, with the console writing to standard output.

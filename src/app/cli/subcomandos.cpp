@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "app/cli/configure_command.h"
-#include "app/cli/headless_command.h"
-#include "app/cli/print_commands.h"
-#include "app/cli/render_command.h"
+#include "app/cli/modo_headless.h"
+#include "app/cli/subcomando_configurar.h"
+#include "app/cli/subcomando_renderizar.h"
+#include "app/cli/subcomandos_da_impressora.h"
 #include "app/cli/subcomandos_do_operador.h"
 
 namespace kelmora::app {

@@ -1,6 +1,6 @@
 #include "app/engine/acoes_do_operador.h"
 
-#include "api/company_download.h"
+#include "api/buscar_dados_empresa.h"
 #include "app/engine/protegido.h"
 #include "dispatch/historico_de_impressao.h"
 #include "dispatch/limpar_tabelas.h"

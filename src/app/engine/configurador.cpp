@@ -1,6 +1,6 @@
 #include "app/engine/configurador.h"
 
-#include "api/company_download.h"
+#include "api/buscar_dados_empresa.h"
 
 namespace kelmora::app {
 

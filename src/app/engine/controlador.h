@@ -4,7 +4,7 @@
 #include "app/engine/configurador.h"
 #include "app/engine/dependencias_do_controlador.h"
 #include "app/engine/estado_do_controlador.h"
-#include "app/engine/navegacao.h"
+#include "app/engine/mostrar_vista.h"
 #include "app/engine/partida_e_consulta.h"
 
 // The controller: the main window's work without its widgets, as separate units over one

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <system_error>
 
-#include "api/company_download.h"
-#include "app/engine/navegacao.h"
+#include "api/buscar_dados_empresa.h"
+#include "app/engine/mostrar_vista.h"
 #include "app/release.h"
 
 namespace kelmora::app {

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "api/service_context.h"
-#include "api/stored_credentials.h"
+#include "api/contexto_do_servico.h"
+#include "api/credenciais_no_banco.h"
 #include "app/engine/dependencias_do_controlador.h"
 #include "app/engine/implantacao.h"
 #include "app/engine/interruptor_de_consulta.h"

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "api/json_readers.h"
-#include "platform/text_file.h"
+#include "api/capturar_valor_json.h"
+#include "platform/arquivo_de_texto.h"
 
 namespace kelmora::app {
 

@@ -5,7 +5,7 @@
 
 #include "api/buscar_dados_comanda.h"
 #include "api/buscar_dados_pedidos.h"
-#include "app/engine/navegacao.h"
+#include "app/engine/mostrar_vista.h"
 #include "app/release.h"
 #include "dispatch/ciclo_de_impressao.h"
 #include "store/gravacao_banco_local.h"

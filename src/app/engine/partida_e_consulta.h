@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "api/download_steps.h"
+#include "api/etapas_do_ciclo.h"
 #include "app/engine/estado_do_controlador.h"
 
 // Start-up and polling: the opening of the system, the first check of the stored settings, and

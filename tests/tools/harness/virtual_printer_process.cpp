@@ -9,7 +9,7 @@ namespace kelmora::testing {
 
 namespace {
 
-std::string Valor(const std::optional<std::string>& linha) {
+std::string FieldValue(const std::optional<std::string>& linha) {
   if (!linha) return {};
   return linha->substr(linha->find('=') + 1);
 }
@@ -31,10 +31,10 @@ ImpressoraVirtual::ImpressoraVirtual(const std::filesystem::path& pasta,
   if (!processo_->AguardarLinha("pronto", std::chrono::seconds(20))) {
     throw std::runtime_error("the virtual printer did not start");
   }
-  const std::string porta = Valor(processo_->AguardarLinha("porta=", std::chrono::seconds(1)));
+  const std::string porta = FieldValue(processo_->AguardarLinha("porta=", std::chrono::seconds(1)));
   porta_ = porta.empty() ? 0 : std::stoi(porta);
-  controle_ = std::stoi(Valor(processo_->AguardarLinha("controle=", std::chrono::seconds(1))));
-  serial_ = Valor(processo_->AguardarLinha("serial=", std::chrono::milliseconds(1)));
+  controle_ = std::stoi(FieldValue(processo_->AguardarLinha("controle=", std::chrono::seconds(1))));
+  serial_ = FieldValue(processo_->AguardarLinha("serial=", std::chrono::milliseconds(1)));
 }
 
 std::string ImpressoraVirtual::Comando(const std::string& linha) {

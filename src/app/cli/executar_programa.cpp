@@ -1,0 +1,111 @@
+#include "app/cli/executar_programa.h"
+
+#include <algorithm>
+#include <iostream>
+#include <optional>
+#include <ostream>
+#include <sstream>
+
+#include "app/cli/subcomandos.h"
+#include "app/release.h"
+
+namespace kelmora::app {
+
+namespace {
+
+// An entry of the program's help: the usage line, then the summary indented under it.
+void ListarNaAjuda(std::ostream& ajuda, const Subcomando& subcomando) {
+  ajuda << "  " << subcomando.uso << '\n';
+  std::istringstream resumo(subcomando.resumo);
+  for (std::string linha; std::getline(resumo, linha);) {
+    ajuda << "        " << linha << '\n';
+  }
+}
+
+std::string AjudaDoPrograma() {
+  const std::vector<Subcomando>& subcomandos = Subcomandos();
+  std::ostringstream ajuda;
+  ajuda << "Uso: ControleImpressaoKelmoraPDV [--data-dir PASTA] SUBCOMANDO [opções]\n";
+  for (const Subcomando& modo : subcomandos) {
+    if (!modo.modo) continue;
+    ajuda << "     ControleImpressaoKelmoraPDV " << modo.nome
+          << (modo.opcoes.count("--data-dir") != 0 ? " [--data-dir PASTA]" : "") << " [opções]\n";
+  }
+  for (const Subcomando& modo : subcomandos) {
+    if (!modo.modo) continue;
+    ajuda << '\n';
+    ListarNaAjuda(ajuda, modo);
+  }
+  ajuda << "\nSubcomandos:\n";
+  for (const Subcomando& subcomando : subcomandos) {
+    if (!subcomando.modo) ListarNaAjuda(ajuda, subcomando);
+  }
+  ajuda << "\n"
+           "Opções gerais:\n"
+           "  --data-dir PASTA   pasta de dados (banco, logs, marcadores, temp)\n"
+           "  --versao           mostra a versão\n"
+           "  --ajuda            mostra esta ajuda; SUBCOMANDO --ajuda mostra a do subcomando\n";
+  return ajuda.str();
+}
+
+}  // namespace
+
+int ExecutarPrograma(const std::vector<std::string>& argumentos, std::ostream& saida,
+                     std::ostream& erro) {
+  // A mode's flag counts wherever it stands, so the mode gets the whole line.
+  for (const Subcomando& modo : Subcomandos()) {
+    if (modo.modo &&
+        std::find(argumentos.begin(), argumentos.end(), modo.nome) != argumentos.end()) {
+      return modo.Executar(argumentos, std::cin, saida, erro);
+    }
+  }
+  std::size_t i = 0;
+  std::optional<std::string> dataDir;
+  // Global options come before the subcommand; the data root is resolved by the subcommands
+  // that use it.
+  while (i < argumentos.size() && argumentos[i].rfind("--", 0) == 0) {
+    const std::string& opcao = argumentos[i];
+    if (opcao == "--ajuda" || opcao == "--help") {
+      saida << AjudaDoPrograma();
+      return 0;
+    }
+    if (opcao == "--versao" || opcao == "--version") {
+      saida << "ControleImpressaoKelmoraPDV Release " << kRelease << '\n';
+      return 0;
+    }
+    if (opcao == "--data-dir" && i + 1 < argumentos.size()) {
+      dataDir = argumentos[i + 1];
+      i += 2;
+      continue;
+    }
+    if (opcao.rfind("--data-dir=", 0) == 0) {
+      dataDir = opcao.substr(11);
+      ++i;
+      continue;
+    }
+    erro << "Opção desconhecida: " << opcao << "\n\n" << AjudaDoPrograma();
+    return 2;
+  }
+  if (i >= argumentos.size()) {
+    erro << AjudaDoPrograma();
+    return 2;
+  }
+  const std::string& nome = argumentos[i];
+  const auto& subcomandos = Subcomandos();
+  const auto subcomando =
+      std::find_if(subcomandos.begin(), subcomandos.end(),
+                   [&nome](const Subcomando& s) { return !s.modo && s.nome == nome; });
+  if (subcomando == subcomandos.end()) {
+    erro << "Subcomando desconhecido: " << nome << "\n\n" << AjudaDoPrograma();
+    return 2;
+  }
+  std::vector<std::string> resto(argumentos.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                 argumentos.end());
+  // The subcommand's own --data-dir, coming later, still wins.
+  if (dataDir && subcomando->opcoes.count("--data-dir") != 0) {
+    resto.insert(resto.begin(), {"--data-dir", *dataDir});
+  }
+  return subcomando->Executar(resto, std::cin, saida, erro);
+}
+
+}  // namespace kelmora::app

@@ -1,0 +1,132 @@
+#include "app/cli/modo_headless.h"
+
+#include <atomic>
+#include <charconv>
+#include <istream>
+#include <limits>
+#include <ostream>
+
+#include "app/cli/ambiente_do_programa.h"
+#include "app/cli/command_line.h"
+#include "app/engine/motor.h"
+#include "app/headless/console_de_texto.h"
+#include "platform/instancia_unica.h"
+#include "platform/pedido_de_parada.h"
+
+namespace kelmora::app {
+
+namespace {
+
+const char* const kAjudaHeadless =
+    "Uso: ControleImpressaoKelmoraPDV --headless [--data-dir PASTA] [--api-url URL]\n"
+    "                                 [--ca-file ARQUIVO] [--ticks N] [--intervalo S]\n"
+    "\n"
+    "Executa o controlador sem janela: busca, grava, imprime e confirma as comandas e os\n"
+    "pedidos a cada intervalo, escrevendo na saída padrão as linhas da janela (status, log,\n"
+    "alertas, mensagens). Termina com SIGINT ou SIGTERM, entre dois passos.\n"
+    "\n"
+    "  --api-url URL      endereço base do serviço (substitui o de produção ou homologação)\n"
+    "  --ca-file ARQUIVO  autoridade certificadora adicional (PEM) para o serviço\n"
+    "  --ticks N          termina depois de N ciclos de consulta\n"
+    "  --intervalo S      segundos entre ciclos nesta execução (em vez do configurado);\n"
+    "                     aceita frações com ponto, como 0.5\n";
+
+std::optional<int> Inteiro(const std::optional<std::string>& texto) {
+  if (!texto) return std::nullopt;
+  int valor = 0;
+  const auto [fim, erro] = std::from_chars(texto->data(), texto->data() + texto->size(), valor);
+  if (erro != std::errc() || fim != texto->data() + texto->size()) return std::nullopt;
+  return valor;
+}
+
+// Seconds with an optional fraction ("30", "0.02"), from a millisecond up to what a whole
+// number of seconds could say before.
+std::optional<double> Segundos(const std::optional<std::string>& texto) {
+  if (!texto) return std::nullopt;
+  double valor = 0;
+  const auto [fim, erro] = std::from_chars(texto->data(), texto->data() + texto->size(), valor,
+                                           std::chars_format::fixed);
+  if (erro != std::errc() || fim != texto->data() + texto->size()) return std::nullopt;
+  if (!(valor >= 0.001 && valor <= std::numeric_limits<int>::max())) return std::nullopt;
+  return valor;
+}
+
+int Headless(const CommandLine& linha, std::istream&, std::ostream& saida, std::ostream& erro) {
+  const auto ticks = Inteiro(linha.Valor("--ticks"));
+  const auto intervalo = Segundos(linha.Valor("--intervalo"));
+  if (linha.Valor("--ticks") && (!ticks || *ticks < 1)) {
+    erro << "--ticks precisa de um número inteiro positivo.\n";
+    return 2;
+  }
+  if (linha.Valor("--intervalo") && !intervalo) {
+    erro << "--intervalo precisa de um número de segundos de 0.001 em diante (como 30 ou "
+            "0.5).\n";
+    return 2;
+  }
+
+  const auto dataDir = linha.Valor("--data-dir");
+  const platform::DataRoot raiz = platform::DataRoot::Resolver(
+      dataDir ? std::optional<std::filesystem::path>(*dataDir) : std::nullopt);
+  std::unique_ptr<platform::InstanciaUnica> instancia =
+      platform::TentarInstanciaUnica(raiz.PastaPrograma() / "ControleImpressaoKelmoraPDV.lock");
+  if (!instancia && !raiz.MultiplasInstanciasPermitidas()) {
+    saida << "[Programa já aberto] Este programa já está aberto." << std::endl;
+    return 1;
+  }
+
+  ConsoleDeTexto console(saida);
+  try {
+    AmbienteDoPrograma ambiente(raiz);
+    OpcoesDoControlador opcoes{linha.Valor("--api-url"), linha.Valor("--ca-file"), intervalo};
+    Motor motor(ambiente.Dependencias(console), opcoes);
+    platform::InstalarPedidoDeParada();
+    std::atomic<int> ticksFeitos{0};
+    motor.AoFimDoTick([&ticksFeitos, ticks](int n) {
+      ticksFeitos = n;
+      if (ticks && n >= *ticks) platform::PedirParada();
+    });
+    motor.Iniciar();
+
+    // Commands queue behind the start-up: this answers once it has run.
+    const auto [caption, configurado] =
+        motor.Executar([](Controlador& c) { return std::pair(c.Caption(), c.Configurado()); })
+            .get();
+    console.Escrever(caption);
+    if (!configurado) {
+      motor.Parar();
+      console.Escrever("O controlador não está configurado em " + raiz.Raiz().string() +
+                       ". Configure-o antes com:\n  ControleImpressaoKelmoraPDV configurar "
+                       "--data-dir " +
+                       raiz.Raiz().string() +
+                       " --usuario USUARIO --email EMAIL --senha-stdin [opções]");
+      return 3;
+    }
+    while (!platform::AguardarPedidoDeParada(std::chrono::milliseconds(200))) {
+    }
+    console.Escrever("Encerrando após " + std::to_string(ticksFeitos.load()) +
+                     " ciclo(s) de consulta.");
+    motor.Parar();
+    return 0;
+  } catch (const std::exception& e) {
+    erro << "O controlador parou: " << e.what() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace
+
+Subcomando ModoHeadless() {
+  return {
+      .nome = "--headless",
+      .modo = true,
+      .uso = "--headless [--api-url URL] [--ca-file ARQUIVO] [--ticks N] [--intervalo S]",
+      .resumo = "executa o controlador sem janela (--headless --ajuda mostra os detalhes)",
+      .ajuda = kAjudaHeadless,
+      .opcoes = {"--data-dir", "--api-url", "--ca-file", "--ticks", "--intervalo"},
+      .flags = {"--headless"},
+      .sobraPosicional = "Argumento inesperado: {}",
+      .acao = Headless,
+  };
+}
+
+}  // namespace kelmora::app

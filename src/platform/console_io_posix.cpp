@@ -1,7 +1,0 @@
-#include "platform/console_io.h"
-
-namespace kelmora::platform {
-
-void SaidaPadraoBinaria() {}
-
-}  // namespace kelmora::platform

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/arquivo_de_texto.h"
+#include "platform/clock.h"
+#include "printing/printer_log.h"
+
+// The printer log file (logImpressora.txt in the temp folder): every activation, send, status
+// exchange and tag translation of the driver, for the technician who asks why a ticket did not
+// come out. It grows without limit; a failed write is ignored.
+//
+//   entry         "-- 14/12 16:03:18:042 - <text>" CR LF
+//   blocks        activation and deactivation, framed by lines of 80 "-" (see below)
+namespace kelmora::printing {
+
+class ArquivoLogImpressora final : public PrinterLog {
+ public:
+  explicit ArquivoLogImpressora(const platform::Clock& relogio) : relogio_(relogio) {}
+
+  // The file written; empty (the default) writes nothing.
+  void SetArquivo(std::filesystem::path arquivo) {
+    if (arquivo != arquivo_) saida_.Fechar();
+    arquivo_ = std::move(arquivo);
+  }
+  const std::filesystem::path& Arquivo() const { return arquivo_; }
+
+  void Registrar(std::string_view texto) noexcept override;
+  // Writes `bloco` as it stands, followed by CR LF.
+  void RegistrarBloco(std::string_view bloco) noexcept;
+  // The file stays open from one entry to the next (each entry is flushed); this closes it,
+  // at the end of a print job.
+  void Fechar() noexcept { saida_.Fechar(); }
+
+  platform::LocalDateTime Agora() const { return relogio_.Agora(); }
+
+ private:
+  const platform::Clock& relogio_;
+  std::filesystem::path arquivo_;
+  platform::ArquivoAnexavel saida_;
+};
+
+// CR LF, 80 "-", CR LF, "ATIVAR - dd/mm/yy hh:nn:ss:zzz", then "  - Modelo.: ", "  - TimeOut: ",
+// "  - Porta..: ", "  - Tipo...: " and, for serial ports, "  - Params.: " lines, then CR LF,
+// 80 "-", CR LF.
+std::string BlocoDeAtivacao(const platform::LocalDateTime& agora, std::string_view modelo,
+                            int timeOutSegundos, std::string_view porta, std::string_view tipo,
+                            const std::optional<std::string>& params);
+// CR LF, 80 "-", CR LF, "DESATIVAR - dd/mm/yy hh:nn:ss:zzz", CR LF, 80 "-", CR LF.
+std::string BlocoDeDesativacao(const platform::LocalDateTime& agora);
+
+}  // namespace kelmora::printing

@@ -1,0 +1,79 @@
+#include <system_error>
+
+#include "platform/arquivo_de_texto.h"
+#include "printing/erro_impressora.h"
+#include "printing/f_impressao_pedidos.h"
+#include "printing/separar_linhas.h"
+
+// The print job of the ticket form: every kitchen ticket, delivery receipt and test page goes
+// out through here.
+namespace kelmora::printing {
+
+namespace {
+
+std::vector<std::string> CarregarLinhas(const std::filesystem::path& arquivo) {
+  std::optional<std::string> conteudo = platform::LerArquivo(arquivo);
+  if (!conteudo) {
+    std::error_code erro;
+    const bool existe = std::filesystem::exists(arquivo, erro);
+    const std::string motivo =
+        existe ? "Acesso negado" : "O sistema não pode encontrar o arquivo especificado";
+    throw ErroImpressora("Não é possível abrir o arquivo \"" + arquivo.string() + "\". " + motivo);
+  }
+  return SepararLinhas(*conteudo);
+}
+
+}  // namespace
+
+void TfImpressaoPedidos::ImprimirArquivo(const std::filesystem::path& arquivo,
+                                         TPosPrinterModelo modelo, bool /*corteParcial*/,
+                                         bool zerar, bool centraliza) {
+  try {
+    TPosPrinterEstado& estado = driver_.Estado();
+    estado.ConfigLogo.IgnorarLogo = true;
+    driver_.SetModelo(modelo);
+    textoImpressao_.clear();
+    driver_.SetPorta(porta_);
+    driver_.SetArqLog(CaminhoLogImpressora());
+    // Exactly these upper-case letters: a "tcp:" port keeps one connection for the whole job.
+    driver_.ControlePorta = porta_.rfind("TCP", 0) == 0 || porta_.rfind("COM", 0) == 0;
+    RegistrarLog("ImprimirArquivo", "Porta : " + porta_);
+    textoImpressao_ = CarregarLinhas(arquivo);
+    if (zerar && modelo != TPosPrinterModelo::ppEscBematech) driver_.Zerar();
+    if (modelo == TPosPrinterModelo::ppEscDaruma) {
+      textoImpressao_.insert(textoImpressao_.end(), 4, std::string());
+    } else if (modelo == TPosPrinterModelo::ppEscBematech) {
+      estado.LinhasEntreCupons = 0;
+    }
+    estado.ConfigLogo.IgnorarLogo = false;
+    driver_.Ativar();
+    driver_.VerificarImpressora = true;
+    estado.ConfigQRCode.SetTipo(2);
+    estado.ConfigQRCode.SetLarguraModulo(4);
+    estado.ConfigQRCode.SetErrorLevel(0);
+    try {
+      const TStatusImpressora status = driver_.LerStatusImpressora(1);
+      vMensageRetornoLerStatus =
+          status.Vazio() ? std::string()
+                         : "Erro na leitura da Impressora/Porta de comunicação. Verifique!";
+    } catch (const std::exception& e) {
+      vMensageRetornoErro = e.what();
+    }
+    if (centraliza && modelo != TPosPrinterModelo::ppEscBematech) {
+      driver_.ImprimirCmd(driver_.Renderer().Comandos().Cmd().AlinhadoCentro);
+    }
+    driver_.Imprimir(JuntarLinhas(textoImpressao_), false, true, true, 1);
+    if (modelo != TPosPrinterModelo::ppEscBematech) {
+      driver_.ImprimirCmd(driver_.Renderer().Comandos().Cmd().Beep);
+    }
+    vSaiuImpressao = true;
+    driver_.Desativar();
+    RegistrarLog("ImprimirArquivo", "Fim");
+  } catch (const std::exception& e) {
+    vSaiuImpressao = false;
+    vMensageRetornoErro = e.what();
+  }
+  driver_.FecharArqLog();
+}
+
+}  // namespace kelmora::printing

@@ -1,0 +1,144 @@
+#include <fstream>
+#include <system_error>
+
+#include "platform/arquivo_de_texto.h"
+#include "printing/erro_impressora.h"
+#include "printing/porta_fisica.h"
+#include "printing/pos_device.h"
+
+// The ports that are only written: parallel port, file, spooler queue, and no port at all.
+namespace kelmora::printing {
+
+std::string PortaFisica::Ler(std::size_t, Milissegundos) {
+  throw ErroImpressora("Esta porta não pode ser lida");
+}
+
+std::string PortaFisica::LerAte(char, Milissegundos) {
+  throw ErroImpressora("Esta porta não pode ser lida");
+}
+
+namespace {
+
+class PortaParalela final : public PortaFisica {
+ public:
+  PortaParalela(std::string caminho, std::string nome)
+      : caminho_(std::move(caminho)), nome_(std::move(nome)) {}
+
+  void Conectar(Milissegundos) override {}
+  void Desconectar() noexcept override {}
+
+  void Enviar(std::string_view bytes, Milissegundos) override {
+    // Never created: a missing device must not become a file.
+    std::error_code erro;
+    if (!std::filesystem::exists(caminho_, erro)) {
+      throw ErroImpressora("Porta " + nome_ + " não acessível");
+    }
+    std::ofstream porta(caminho_, std::ios::app | std::ios::binary);
+    if (!porta) throw ErroImpressora("Porta " + nome_ + " não acessível");
+    porta.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    porta.close();
+    if (porta.fail()) throw ErroImpressora("Porta " + nome_ + " não acessível");
+  }
+
+ private:
+  std::string caminho_;
+  std::string nome_;
+};
+
+class PortaArquivo final : public PortaFisica {
+ public:
+  PortaArquivo(std::filesystem::path arquivo, std::string nome)
+      : arquivo_(std::move(arquivo)), nome_(std::move(nome)) {}
+
+  void Conectar(Milissegundos) override {
+    std::error_code erro;
+    std::filesystem::remove(arquivo_, erro);
+    if (erro) {
+      throw ErroImpressora("Não foi possível apagar o arquivo da porta " + nome_ + " (" +
+                           arquivo_.string() + "): " + erro.message());
+    }
+  }
+  void Desconectar() noexcept override {}
+
+  void Enviar(std::string_view bytes, Milissegundos) override {
+    if (!platform::AnexarAoArquivo(arquivo_, bytes)) {
+      throw ErroImpressora("Não foi possível gravar o arquivo da porta " + nome_ + " (" +
+                           arquivo_.string() + ")");
+    }
+  }
+
+ private:
+  std::filesystem::path arquivo_;
+  std::string nome_;
+};
+
+class PortaSpooler final : public PortaFisica {
+ public:
+  PortaSpooler(platform::Spooler* spooler, std::string nome)
+      : spooler_(spooler), nome_(std::move(nome)) {}
+
+  void Conectar(Milissegundos) override {
+    if (spooler_ == nullptr) throw NaoEncontrada();
+    if (nome_ == "*") {
+      if (auto padrao = spooler_->ImpressoraPadrao()) {
+        fila_ = *padrao;
+        return;
+      }
+      const std::vector<std::string> instaladas = spooler_->Impressoras();
+      if (instaladas.empty()) throw ErroImpressora("Erro Nenhuma impressora Padrão foi detectada");
+      fila_ = instaladas.front();
+      return;
+    }
+    // Installed queues are matched without regard to case; a network printer also by its name
+    // without the server.
+    auto achada = ProcurarImpressora(nome_, spooler_->Impressoras());
+    if (!achada) throw NaoEncontrada();
+    fila_ = *achada;
+  }
+  void Desconectar() noexcept override { fila_.clear(); }
+
+  void Enviar(std::string_view bytes, Milissegundos) override {
+    const auto erro = spooler_->ImprimirRaw(fila_, kNomeDocumento, bytes);
+    if (!erro) return;
+    if (erro->tipo == platform::ErroSpooler::Tipo::ImpressoraNaoEncontrada) throw NaoEncontrada();
+    throw ErroImpressora("Erro ao imprimir na impressora " + fila_ + ": " + erro->detalhe);
+  }
+
+ private:
+  static constexpr const char* kNomeDocumento = "ControleImpressaoKelmoraPDV";
+
+  ErroImpressora NaoEncontrada() const {
+    return ErroImpressora("Impressora não encontrada [" + nome_ + "]");
+  }
+
+  platform::Spooler* spooler_;
+  std::string nome_;
+  std::string fila_;
+};
+
+class PortaNula final : public PortaFisica {
+ public:
+  void Conectar(Milissegundos) override {}
+  void Desconectar() noexcept override {}
+  void Enviar(std::string_view, Milissegundos) override {}
+};
+
+}  // namespace
+
+std::unique_ptr<PortaFisica> CriarPortaParalela(std::string caminho, std::string nome) {
+  return std::make_unique<PortaParalela>(std::move(caminho), std::move(nome));
+}
+
+std::unique_ptr<PortaFisica> CriarPortaArquivo(std::filesystem::path arquivo, std::string nome) {
+  return std::make_unique<PortaArquivo>(std::move(arquivo), std::move(nome));
+}
+
+std::unique_ptr<PortaFisica> CriarPortaSpooler(platform::Spooler* spooler, std::string nome) {
+  return std::make_unique<PortaSpooler>(spooler, std::move(nome));
+}
+
+std::unique_ptr<PortaFisica> CriarPortaNula() {
+  return std::make_unique<PortaNula>();
+}
+
+}  // namespace kelmora::printing
