@@ -2,6 +2,7 @@
 
 #include "api/confirmacao_de_impressao.h"
 #include "dispatch/anexar_adicionais.h"
+#include "dispatch/partes_das_consultas.h"
 #include "platform/activity_log.h"
 #include "printing/impressao_pedido.h"
 
@@ -18,22 +19,6 @@ constexpr const char* kPedidosSemRecibo =
 
 constexpr const char* kMarcarPedido =
     "update PEDIDO set impresso=1 where CODIGOPEDIDO=:CODIGOPEDIDO ";
-
-constexpr const char* kCabecalhoDoPedido =
-    "select p.codigopedido, p.codigopedidoifood, "
-    "substr(p.data, 9,2)||\"/\"||substr(p.data, 6,2)||\"/\"||substr(p.data, 1,4)||\" \"||"
-    "substr(p.data, 12,8) as data, "
-    "p.observacao, p.retirarlocal, p.valortotal, p.valorfrete, p.valordesconto, p.valortroco, "
-    "p.troco, "
-    "p.nome, p.cpfcnpj, p.rgie, p.logradouro, p.numero, p.bairro, p.cidade, p.uf, p.cep, "
-    "p.telefone, "
-    "p.codigopedidoentrega, "
-    "substr(p.dataentrega, 9,2)||\"/\"||substr(p.dataentrega, 6,2)||\"/\"||"
-    "substr(p.dataentrega, 1,4)||\" \"||substr(p.dataentrega, 12,8) as dataentrega, "
-    "p.qrcode, p.codigopedidoformapagamento, p.valor, p.prepago, p.descontoentrega, "
-    "p.codigotransacao, p.formapagamentonome "
-    "from pedido p "
-    "where p.codigoPedido=:codigoPedido ";
 
 constexpr const char* kItensDoPedido =
     "select \"P\" AS TIPO, "
@@ -133,7 +118,8 @@ std::optional<printing::TPosPrinterModelo> ModeloDoRecibo(std::string_view model
 bool ImprimirReciboPedido(const ContextoDeImpressao& ctx, int codigoPedido) {
   RecordSet& cabecalho = ctx.sets.RMDArquivoPedido;
   RecordSet& linhas = ctx.sets.RMDArquivoPedidoProduto;
-  store::ComandoSql consulta = ctx.banco.Preparar(kCabecalhoDoPedido);
+  store::ComandoSql consulta =
+      ctx.banco.Preparar(ColunasDoPedido() + "where p.codigoPedido=:codigoPedido ");
   consulta.Vincular("codigoPedido", FieldValue(std::int64_t{codigoPedido}));
   cabecalho.Esvaziar();
   cabecalho.CopiarDados(consulta.Abrir());

@@ -1,6 +1,7 @@
 #include "dispatch/tipo_de_ticket.h"
 
 #include "api/confirmacao_de_impressao.h"
+#include "dispatch/partes_das_consultas.h"
 
 namespace kelmora::dispatch {
 
@@ -8,157 +9,80 @@ namespace {
 
 // Comandas.
 
-constexpr std::string_view kComandasPendentes =
-    "select distinct CP.CODIGOCOMANDA, CP.NUMERO from COMANDAPRODUTO CP where "
+// The unprinted items with a printer (the text of the entity and printer lists).
+constexpr std::string_view kPendenteComImpressoraNaComanda =
     "trim(coalesce(CP.CAMINHO, \"\")) <> \"\" and       trim(coalesce(CP.MODELO, \"\")) <> \"\" "
-    "and       coalesce(CP.IMPRESSO,0)=0 Order By CP.CODIGOCOMANDA ";
+    "and       coalesce(CP.IMPRESSO,0)=0 ";
+constexpr std::string_view kDaComanda =
+    "and       CP.CODIGOCOMANDA=:CODIGOCOMANDA AND       CP.NUMERO=:NUMERO ";
+// An item with a printer (the text of the ticket and history item queries).
+constexpr std::string_view kItemComImpressoraDaComanda =
+    "Trim(coalesce(cp.caminho,\"\")) <> \"\" and Trim(coalesce(cp.modelo,\"\"))  <> \"\" and ";
 
-constexpr std::string_view kImpressorasDaComanda =
-    "select distinct cp.caminho, cp.modelo from COMANDAPRODUTO CP where "
-    "trim(coalesce(CP.CAMINHO, \"\")) <> \"\" and       trim(coalesce(CP.MODELO, \"\")) <> \"\" "
-    "and       coalesce(CP.IMPRESSO,0)=0 and       CP.CODIGOCOMANDA=:CODIGOCOMANDA AND       "
-    "CP.NUMERO=:NUMERO ";
+// The comanda item's columns, up to the comanda's observation (tickets, items without a
+// printer, pending items) or the mark (history).
+std::string ColunasDoItemDaComanda() {
+  return Juntar(
+      "select cp.CODIGOCOMANDA, cp.NUMERO, cp.CODIGOCOMANDAPRODUTO, cp.CODIGOPRODUTO, "
+      "cp.NOMEPRODUTO, cp.QUANTIDADE, cp.VALORUNITARIO, cp.VALORTOTAL, cp.BAIXADO, cp.OBSERVACAO, ",
+      DiaMesAno("cp.DataCriacao"),
+      " as DataCriacao, cp.CODIGOPRODUTOGRUPO, cp.NOME, cp.CAMINHO, cp.MODELO, "
+      "cp.CODIGOREFERENCIA, ");
+}
 
-constexpr std::string_view kGruposDaComanda =
-    "select distinct cp.CodigoProdutoGrupo, cp.caminho, cp.modelo from COMANDAPRODUTO CP where "
-    "trim(coalesce(CP.CAMINHO, \"\")) <> \"\" and       trim(coalesce(CP.MODELO, \"\")) <> \"\" "
-    "and       coalesce(CP.IMPRESSO,0)=0 and       CP.CODIGOCOMANDA=:CODIGOCOMANDA AND       "
-    "CP.NUMERO=:NUMERO ";
+std::string ItensDaComanda(std::string_view filtro) {
+  return Juntar(ColunasDoItemDaComanda(),
+                "(select c.observacao from comanda c where c.CODIGOCOMANDA=cp.CODIGOCOMANDA and "
+                "c.NUMERO=cp.numero) as observacaocomanda from comandaproduto cp where ",
+                filtro);
+}
 
-// The comanda item columns, shared by the ticket query, the query of items without a printer
-// and the query of every pending item.
-constexpr std::string_view kColunasDoItemDaComanda =
-    "select cp.CODIGOCOMANDA, cp.NUMERO, cp.CODIGOCOMANDAPRODUTO, cp.CODIGOPRODUTO, "
-    "cp.NOMEPRODUTO, cp.QUANTIDADE, cp.VALORUNITARIO, cp.VALORTOTAL, cp.BAIXADO, cp.OBSERVACAO, "
-    "substr(cp.DataCriacao, 9,2)||\"/\"||substr(cp.DataCriacao, 6,2)||\"/\"||"
-    "substr(cp.DataCriacao, 1,4)||\" \"||substr(cp.DataCriacao, 12,8) as DataCriacao, "
-    "cp.CODIGOPRODUTOGRUPO, cp.NOME, cp.CAMINHO, cp.MODELO, cp.CODIGOREFERENCIA, "
-    "(select c.observacao from comanda c where c.CODIGOCOMANDA=cp.CODIGOCOMANDA and "
-    "c.NUMERO=cp.numero) as observacaocomanda from comandaproduto cp where ";
-
-constexpr std::string_view kFiltroDoTicketDaComanda =
-    "Trim(coalesce(cp.caminho,\"\")) <> \"\" and Trim(coalesce(cp.modelo,\"\"))  <> \"\" and "
-    "coalesce(CP.IMPRESSO,0)=0 and cp.CodigoComanda=:CodigoComanda and cp.Numero=:Numero and "
-    "cp.caminho=:caminho and cp.modelo=:modelo ";
-
-constexpr std::string_view kFiltroSemImpressoraDaComanda =
-    "Trim(coalesce(cp.caminho,\"\")) = \"\" and Trim(coalesce(cp.modelo,\"\")) = \"\" and "
-    "coalesce(CP.IMPRESSO,0)=0 ";
-
-constexpr std::string_view kFiltroPendentesDaComanda = "coalesce(CP.IMPRESSO,0)=0 ";
-
-constexpr std::string_view kAdicionaisDaComanda =
-    "select \"A\" AS TIPO,   2 AS CODIGOCOMANDA,   SP.NUMERO AS NUMERO,   "
-    "SP.CodigoComandaSubProduto AS CODIGOCOMANDAPRODUTO,    SP.CODIGOPRODUTO,   "
-    "SP.NOME AS NOMEPRODUTO,   SP.QUANTIDADE,   SP.VALORUNITARIO,   SP.TOTAL AS VALORTOTAL,   "
-    "SP.OBSERVACAO,   PP.CODIGOPRODUTOGRUPO,   PP.NOME AS NOME,   PP.CAMINHO,   PP.MODELO,    "
-    "(select P.observacao from COMANDA P where P.CODIGOCOMANDA=Pp.CODIGOCOMANDA) as "
-    "observacaocomanda    FROM COMANDASUBPRODUTO SP INNER JOIN COMANDAPRODUTO PP ON "
-    "PP.CODIGOCOMANDA=SP.CODIGOCOMANDA AND   PP.NUMERO=SP.NUMERO and "
-    "SP.CODIGOCOMANDAPRODUTO=PP.CODIGOCOMANDAPRODUTO  where   sp.NUMERO=:NUMERO and "
-    "SP.CODIGOCOMANDAPRODUTO=:CODIGOCOMANDAPRODUTO ";
-
-// The reprint's add-on query: the same rows, its own spacing.
-constexpr std::string_view kAdicionaisDaComandaReimpressa =
-    "select \"A\" AS TIPO,   2 AS CODIGOCOMANDA,   SP.NUMERO AS NUMERO,   "
-    "SP.CodigoComandaSubProduto AS CODIGOCOMANDAPRODUTO,    SP.CODIGOPRODUTO,   "
-    "SP.NOME AS NOMEPRODUTO,   SP.QUANTIDADE,   SP.VALORUNITARIO,   SP.TOTAL AS VALORTOTAL,   "
-    "SP.OBSERVACAO,   PP.CODIGOPRODUTOGRUPO,   PP.NOME AS NOME,   PP.CAMINHO,   PP.MODELO,    "
-    "(select P.observacao from COMANDA P where P.CODIGOCOMANDA=Pp.CODIGOCOMANDA) as "
-    "observacaocomanda    FROM COMANDASUBPRODUTO SP INNER JOIN COMANDAPRODUTO PP ON "
-    "PP.CODIGOCOMANDA=SP.CODIGOCOMANDA AND   PP.NUMERO=SP.NUMERO  and "
-    "SP.CODIGOCOMANDAPRODUTO=PP.CODIGOCOMANDAPRODUTO where   sp.NUMERO=:NUMERO and "
-    "SP.CODIGOCOMANDAPRODUTO=:CODIGOCOMANDAPRODUTO ";
-
-constexpr std::string_view kMarcarItemDaComanda =
-    "update ComandaProduto set impresso=1 where CODIGOCOMANDAPRODUTO=:CODIGOCOMANDAPRODUTO ";
-
-constexpr std::string_view kHistoricoDeComandas =
-    "select C.CODIGOCOMANDA, C.NUMERO, C.OBSERVACAO, C.BAIXADO, C.CODIGOUSUARIO, "
-    "substr(c.data, 9,2)||\"/\"||substr(c.data, 6,2)||\"/\"||substr(c.data, 1,4)||\" \"||"
-    "substr(c.data, 12,8) as data from comanda c order by c.codigocomanda desc ";
-
-constexpr std::string_view kItensDoHistoricoDaComanda =
-    "select cp.CODIGOCOMANDA, cp.NUMERO, cp.CODIGOCOMANDAPRODUTO, cp.CODIGOPRODUTO, "
-    "cp.NOMEPRODUTO, cp.QUANTIDADE, cp.VALORUNITARIO, cp.VALORTOTAL, cp.BAIXADO, cp.OBSERVACAO, "
-    "substr(cp.DataCriacao, 9,2)||\"/\"||substr(cp.DataCriacao, 6,2)||\"/\"||"
-    "substr(cp.DataCriacao, 1,4)||\" \"||substr(cp.DataCriacao, 12,8) as DataCriacao, "
-    "cp.CODIGOPRODUTOGRUPO, cp.NOME, cp.CAMINHO, cp.MODELO, cp.CODIGOREFERENCIA, 1 as marcar  "
-    "from comandaproduto cp where Trim(coalesce(cp.caminho,\"\")) <> \"\" and "
-    "Trim(coalesce(cp.modelo,\"\"))  <> \"\" and cp.CodigoComanda=:CodigoComanda and "
-    "cp.Numero=:Numero ";
+// The add-ons of a comanda item; the cycle's and the reprint's texts differ only in the
+// spacing around the join's last condition.
+std::string AdicionaisDaComanda(std::string_view ultimaCondicaoDaJuncao) {
+  return Juntar(
+      "select \"A\" AS TIPO,   2 AS CODIGOCOMANDA,   SP.NUMERO AS NUMERO,   "
+      "SP.CodigoComandaSubProduto AS CODIGOCOMANDAPRODUTO,    SP.CODIGOPRODUTO,   "
+      "SP.NOME AS NOMEPRODUTO,   SP.QUANTIDADE,   SP.VALORUNITARIO,   SP.TOTAL AS VALORTOTAL,   "
+      "SP.OBSERVACAO,   PP.CODIGOPRODUTOGRUPO,   PP.NOME AS NOME,   PP.CAMINHO,   PP.MODELO,    "
+      "(select P.observacao from COMANDA P where P.CODIGOCOMANDA=Pp.CODIGOCOMANDA) as "
+      "observacaocomanda    FROM COMANDASUBPRODUTO SP INNER JOIN COMANDAPRODUTO PP ON "
+      "PP.CODIGOCOMANDA=SP.CODIGOCOMANDA AND   PP.NUMERO=SP.NUMERO",
+      ultimaCondicaoDaJuncao,
+      "   sp.NUMERO=:NUMERO and SP.CODIGOCOMANDAPRODUTO=:CODIGOCOMANDAPRODUTO ");
+}
 
 // Orders.
 
-constexpr std::string_view kPedidosPendentes =
-    "select distinct PP.CODIGOPEDIDO from PEDIDOPRODUTO PP where "
+constexpr std::string_view kPendenteComImpressoraNoPedido =
     "trim(coalesce(PP.CAMINHO, \"\")) <> \"\" and       trim(coalesce(PP.MODELO, \"\")) <> \"\" "
-    "and       coalesce(PP.IMPRESSO,0)=0 Order By PP.CODIGOPEDIDO ";
+    "and       coalesce(PP.IMPRESSO,0)=0 ";
+constexpr std::string_view kDoPedido = "and       PP.CODIGOPEDIDO=:CODIGOPEDIDO ";
 
-constexpr std::string_view kImpressorasDoPedido =
-    "select distinct PP.caminho, PP.modelo from PEDIDOPRODUTO PP where "
-    "trim(coalesce(PP.CAMINHO, \"\")) <> \"\" and       trim(coalesce(PP.MODELO, \"\")) <> \"\" "
-    "and       coalesce(PP.IMPRESSO,0)=0 and       PP.CODIGOPEDIDO=:CODIGOPEDIDO ";
-
-constexpr std::string_view kGruposDoPedido =
-    "select distinct pp.CodigoProdutoGrupo, pp.caminho, pp.modelo from PEDIDOPRODUTO PP where "
-    "trim(coalesce(PP.CAMINHO, \"\")) <> \"\" and       trim(coalesce(PP.MODELO, \"\")) <> \"\" "
-    "and       coalesce(PP.IMPRESSO,0)=0 and       PP.CODIGOPEDIDO=:CODIGOPEDIDO ";
-
-constexpr std::string_view kItensDoTicketDoPedido =
-    "select \"P\" AS TIPO, 1 AS CODIGOCOMANDA, PP.CODIGOPEDIDO AS NUMERO, "
-    "PP.CODIGOPEDIDOPRODUTO AS CODIGOCOMANDAPRODUTO, PP.CODIGOPRODUTO, PP.NOME AS NOMEPRODUTO, "
-    "PP.QUANTIDADE, PP.VALORUNITARIO, PP.TOTAL AS VALORTOTAL, PP.OBSERVACAO, "
-    "PP.CODIGOPRODUTOGRUPO, PP.GRUPONOME AS NOME, PP.CAMINHO, PP.MODELO, (select P.observacao "
-    "from PEDIDO P where P.CODIGOPEDIDO=Pp.CODIGOPEDIDO) as observacaocomanda,  (select "
-    "substr(p.dataentrega, 9,2)||\"/\"||substr(p.dataentrega, 6,2)||\"/\"||"
-    "substr(p.dataentrega, 1,4)||\" \"||substr(p.dataentrega, 12,8) from PEDIDO P where "
-    "P.CODIGOPEDIDO=Pp.CODIGOPEDIDO) as dataentrega   FROM PEDIDOPRODUTO PP where "
-    "Trim(coalesce(Pp.caminho,\"\")) <> \"\" and  Trim(coalesce(Pp.modelo,\"\"))  <> \"\" and  "
-    "coalesce(PP.IMPRESSO,0)=0  and Pp.CodigoPedido=:CodigoPedido  and pp.caminho=:caminho and "
-    "pp.modelo=:modelo  ";
-
-// The order item columns of the items settled without a ticket.
+// The order item as a ticket line, up to the order's observation.
 constexpr std::string_view kColunasDoItemDoPedido =
     "select \"P\" AS TIPO, 1 AS CODIGOCOMANDA, PP.CODIGOPEDIDO AS NUMERO, "
     "PP.CODIGOPEDIDOPRODUTO AS CODIGOCOMANDAPRODUTO, PP.CODIGOPRODUTO, PP.NOME AS NOMEPRODUTO, "
     "PP.QUANTIDADE, PP.VALORUNITARIO, PP.TOTAL AS VALORTOTAL, PP.OBSERVACAO, "
     "PP.CODIGOPRODUTOGRUPO, PP.GRUPONOME AS NOME, PP.CAMINHO, PP.MODELO, (select P.observacao "
-    "from PEDIDO P where P.CODIGOPEDIDO=Pp.CODIGOPEDIDO) as observacaocomanda  FROM "
-    "PEDIDOPRODUTO PP where ";
+    "from PEDIDO P where P.CODIGOPEDIDO=Pp.CODIGOPEDIDO) as observacaocomanda";
 
-constexpr std::string_view kFiltroSemImpressoraDoPedido =
-    "Trim(coalesce(PP.caminho,\"\")) = \"\" and Trim(coalesce(PP.modelo,\"\")) = \"\" and "
-    "coalesce(PP.IMPRESSO,0)=0 ";
+std::string DataDeEntrega() {
+  return Juntar("(select ", DiaMesAno("p.dataentrega"),
+                " from PEDIDO P where P.CODIGOPEDIDO=Pp.CODIGOPEDIDO) as dataentrega");
+}
 
-constexpr std::string_view kFiltroPendentesDoPedido = "coalesce(PP.IMPRESSO,0)=0 ";
+// An order item with a printer as a ticket line with the delivery date, and `filtro`.
+std::string ItensComImpressoraDoPedido(std::string_view filtro) {
+  return Juntar(kColunasDoItemDoPedido, ",  ", DataDeEntrega(),
+                "   FROM PEDIDOPRODUTO PP where Trim(coalesce(Pp.caminho,\"\")) <> \"\" and  "
+                "Trim(coalesce(Pp.modelo,\"\"))  <> \"\" and",
+                filtro);
+}
 
-constexpr std::string_view kAdicionaisDoPedido =
-    "select \"A\" AS TIPO,  2 AS CODIGOCOMANDA,  SP.CODIGOPEDIDO AS NUMERO,  "
-    "SP.CODIGOPEDIDOPRODUTO AS CODIGOCOMANDAPRODUTO,   SP.CODIGOPRODUTO,  SP.NOME AS "
-    "NOMEPRODUTO,  SP.QUANTIDADE,  SP.VALORUNITARIO,  SP.TOTAL AS VALORTOTAL,  SP.OBSERVACAO,  "
-    "PP.CODIGOPRODUTOGRUPO,  PP.GRUPONOME AS NOME,  PP.CAMINHO,  PP.MODELO,   (select "
-    "P.observacao from PEDIDO P where P.CODIGOPEDIDO=Pp.CODIGOPEDIDO) as observacaocomanda,   "
-    "(select substr(p.dataentrega, 9,2)||\"/\"||substr(p.dataentrega, 6,2)||\"/\"||"
-    "substr(p.dataentrega, 1,4)||\" \"||substr(p.dataentrega, 12,8) from PEDIDO P where "
-    "P.CODIGOPEDIDO=Pp.CODIGOPEDIDO) as dataentrega   FROM PEDIDOSUBPRODUTO SP INNER JOIN "
-    "PEDIDOPRODUTO PP ON PP.CODIGOPEDIDO=SP.CODIGOPEDIDO AND  "
-    "PP.CODIGOPEDIDOPRODUTO=SP.CODIGOPEDIDOSUBPRODUTO  where  sp.CODIGOPEDIDO=:CODIGOPEDIDO and "
-    "sp.CODIGOPEDIDOSUBPRODUTO=:CODIGOPEDIDOPRODUTO ";
-
-constexpr std::string_view kMarcarItemDoPedido =
-    "update PedidoProduto set impresso=1 where CODIGOPEDIDOPRODUTO=:CODIGOPEDIDOPRODUTO ";
-
-constexpr std::string_view kHistoricoDePedidos =
-    "select p.codigopedido, p.codigopedidoifood, substr(p.data, 9,2)||\"/\"||"
-    "substr(p.data, 6,2)||\"/\"||substr(p.data, 1,4)||\" \"||substr(p.data, 12,8) as data, "
-    "p.observacao, p.retirarlocal, p.valortotal, p.valorfrete, p.valordesconto, p.valortroco, "
-    "p.troco, p.nome, p.cpfcnpj, p.rgie, p.logradouro, p.numero, p.bairro, p.cidade, p.uf, "
-    "p.cep, p.telefone, p.codigopedidoentrega, substr(p.dataentrega, 9,2)||\"/\"||"
-    "substr(p.dataentrega, 6,2)||\"/\"||substr(p.dataentrega, 1,4)||\" \"||"
-    "substr(p.dataentrega, 12,8) as dataentrega, p.qrcode, p.codigopedidoformapagamento, "
-    "p.valor, p.prepago, p.descontoentrega, p.codigotransacao, p.formapagamentonome from pedido "
-    "p order by p.codigopedido desc ";
+std::string ItensDoPedido(std::string_view filtro) {
+  return Juntar(kColunasDoItemDoPedido, "  FROM PEDIDOPRODUTO PP where ", filtro);
+}
 
 constexpr std::string_view kItensDoHistoricoDoPedido =
     "select pp.codigopedido, pp.codigopedidoproduto, pp.quantidade,  pp.valorunitario, "
@@ -167,21 +91,17 @@ constexpr std::string_view kItensDoHistoricoDoPedido =
     "marcar  from pedidoproduto pp where Trim(coalesce(pp.caminho,\"\")) <> \"\" and "
     "Trim(coalesce(pp.modelo,\"\"))  <> \"\" and pp.CodigoPedido=:CodigoPedido";
 
-// One order item as a ticket line, printed or not.
-constexpr std::string_view kItemDoPedidoReimpresso =
-    "select \"P\" AS TIPO, 1 AS CODIGOCOMANDA, PP.CODIGOPEDIDO AS NUMERO, "
-    "PP.CODIGOPEDIDOPRODUTO AS CODIGOCOMANDAPRODUTO, PP.CODIGOPRODUTO, PP.NOME AS NOMEPRODUTO, "
-    "PP.QUANTIDADE, PP.VALORUNITARIO, PP.TOTAL AS VALORTOTAL, PP.OBSERVACAO, "
-    "PP.CODIGOPRODUTOGRUPO, PP.GRUPONOME AS NOME, PP.CAMINHO, PP.MODELO, (select P.observacao "
-    "from PEDIDO P where P.CODIGOPEDIDO=Pp.CODIGOPEDIDO) as observacaocomanda,  (select "
-    "substr(p.dataentrega, 9,2)||\"/\"||substr(p.dataentrega, 6,2)||\"/\"||"
-    "substr(p.dataentrega, 1,4)||\" \"||substr(p.dataentrega, 12,8) from PEDIDO P where "
-    "P.CODIGOPEDIDO=Pp.CODIGOPEDIDO) as dataentrega   FROM PEDIDOPRODUTO PP where "
-    "Trim(coalesce(Pp.caminho,\"\")) <> \"\" and  Trim(coalesce(Pp.modelo,\"\"))  <> \"\" and "
-    "Pp.CodigoPedido=:CodigoPedido  and pp.CodigoPedidoProduto=:CodigoPedidoProduto ";
-
-std::string Juntar(std::string_view inicio, std::string_view fim) {
-  return std::string(inicio) + std::string(fim);
+std::string AdicionaisDoPedido() {
+  return Juntar(
+      "select \"A\" AS TIPO,  2 AS CODIGOCOMANDA,  SP.CODIGOPEDIDO AS NUMERO,  "
+      "SP.CODIGOPEDIDOPRODUTO AS CODIGOCOMANDAPRODUTO,   SP.CODIGOPRODUTO,  SP.NOME AS "
+      "NOMEPRODUTO,  SP.QUANTIDADE,  SP.VALORUNITARIO,  SP.TOTAL AS VALORTOTAL,  SP.OBSERVACAO,  "
+      "PP.CODIGOPRODUTOGRUPO,  PP.GRUPONOME AS NOME,  PP.CAMINHO,  PP.MODELO,   (select "
+      "P.observacao from PEDIDO P where P.CODIGOPEDIDO=Pp.CODIGOPEDIDO) as observacaocomanda,   ",
+      DataDeEntrega(),
+      "   FROM PEDIDOSUBPRODUTO SP INNER JOIN PEDIDOPRODUTO PP ON PP.CODIGOPEDIDO=SP.CODIGOPEDIDO "
+      "AND  PP.CODIGOPEDIDOPRODUTO=SP.CODIGOPEDIDOSUBPRODUTO  where  sp.CODIGOPEDIDO=:CODIGOPEDIDO "
+      "and sp.CODIGOPEDIDOSUBPRODUTO=:CODIGOPEDIDOPRODUTO ");
 }
 
 }  // namespace
@@ -192,35 +112,53 @@ const TipoDeTicket kTicketComanda{
     .statusInicio = "Iniciando Impressão das Comandas...",
     .statusNenhum = "Nenhuma Comanda para Impressão.",
     .statusImprimindo = "Imprimindo Comandas...",
-    .consultaPendentes = kComandasPendentes,
+    .consultaPendentes =
+        Juntar("select distinct CP.CODIGOCOMANDA, CP.NUMERO from COMANDAPRODUTO CP where ",
+               kPendenteComImpressoraNaComanda, "Order By CP.CODIGOCOMANDA "),
     .chaves = {"CODIGOCOMANDA", "NUMERO"},
-    .consultaImpressoras = kImpressorasDaComanda,
-    .consultaImpressorasPorGrupo = kGruposDaComanda,
-    .consultaItens = Juntar(kColunasDoItemDaComanda, kFiltroDoTicketDaComanda),
+    .consultaImpressoras =
+        Juntar("select distinct cp.caminho, cp.modelo from COMANDAPRODUTO CP where ",
+               kPendenteComImpressoraNaComanda, kDaComanda),
+    .consultaImpressorasPorGrupo = Juntar("select distinct cp.CodigoProdutoGrupo, cp.caminho, "
+                                          "cp.modelo from COMANDAPRODUTO CP where ",
+                                          kPendenteComImpressoraNaComanda, kDaComanda),
+    .consultaItens =
+        ItensDaComanda(Juntar(kItemComImpressoraDaComanda,
+                              "coalesce(CP.IMPRESSO,0)=0 and cp.CodigoComanda=:CodigoComanda and "
+                              "cp.Numero=:Numero and cp.caminho=:caminho and cp.modelo=:modelo ")),
     .filtroGrupo = " and cp.CodigoProdutoGrupo=:CodigoProdutoGrupo ",
-    .consultaAdicionais = kAdicionaisDaComanda,
+    .consultaAdicionais =
+        AdicionaisDaComanda(" and SP.CODIGOCOMANDAPRODUTO=PP.CODIGOCOMANDAPRODUTO  where"),
     .parametroNumero = "NUMERO",
     .parametroItem = "CODIGOCOMANDAPRODUTO",
     .passoSemImpressora = "RegistraImpressoProdutoSemGrupo",
-    .consultaSemImpressora = Juntar(kColunasDoItemDaComanda, kFiltroSemImpressoraDaComanda),
+    .consultaSemImpressora =
+        ItensDaComanda("Trim(coalesce(cp.caminho,\"\")) = \"\" and Trim(coalesce(cp.modelo,\"\")) "
+                       "= \"\" and coalesce(CP.IMPRESSO,0)=0 "),
     .passoMarcacao = "AtualizaBancoLocal",
     .telaMarcacao = "AtualizarBancoLocal",
-    .comandoMarcar = kMarcarItemDaComanda,
+    .comandoMarcar =
+        "update ComandaProduto set impresso=1 where CODIGOCOMANDAPRODUTO=:CODIGOCOMANDAPRODUTO ",
     .parametroMarcar = "CODIGOCOMANDAPRODUTO",
     .tabelaItens = "COMANDAPRODUTO",
-    .consultaTodosPendentes = Juntar(kColunasDoItemDaComanda, kFiltroPendentesDaComanda),
+    .consultaTodosPendentes = ItensDaComanda("coalesce(CP.IMPRESSO,0)=0 "),
     .confirmar = &api::AtualizarComandaProduto,
     .relatoPorItem = false,
     .passoHistorico = "BuscarComandaImpressao",
-    .consultaHistorico = kHistoricoDeComandas,
+    .consultaHistorico =
+        Juntar("select C.CODIGOCOMANDA, C.NUMERO, C.OBSERVACAO, C.BAIXADO, C.CODIGOUSUARIO, ",
+               DiaMesAno("c.data"), " as data from comanda c order by c.codigocomanda desc "),
     .historico = &store::RecordSets::RMDComandaImpressao,
-    .consultaItensHistorico = kItensDoHistoricoDaComanda,
+    .consultaItensHistorico = Juntar(
+        ColunasDoItemDaComanda(), "1 as marcar  from comandaproduto cp where ",
+        kItemComImpressoraDaComanda, "cp.CodigoComanda=:CodigoComanda and cp.Numero=:Numero "),
     .chavesHistorico = {"CodigoComanda", "Numero"},
     .itensHistorico = &store::RecordSets::RMDComandaProdutoImpressao,
     .umTicketPorItem = true,
     .consultaItemReimpressao = {},
     .parametrosItemReimpressao = {},
-    .consultaAdicionaisReimpressao = kAdicionaisDaComandaReimpressa,
+    .consultaAdicionaisReimpressao =
+        AdicionaisDaComanda("  and SP.CODIGOCOMANDAPRODUTO=PP.CODIGOCOMANDAPRODUTO where"),
 };
 
 const TipoDeTicket kTicketPedido{
@@ -229,35 +167,46 @@ const TipoDeTicket kTicketPedido{
     .statusInicio = "Iniciando Impressão dos Pedidos...",
     .statusNenhum = "Nenhum Pedido para Impressão.",
     .statusImprimindo = "Imprimindo Pedidos...",
-    .consultaPendentes = kPedidosPendentes,
+    .consultaPendentes = Juntar("select distinct PP.CODIGOPEDIDO from PEDIDOPRODUTO PP where ",
+                                kPendenteComImpressoraNoPedido, "Order By PP.CODIGOPEDIDO "),
     .chaves = {"CODIGOPEDIDO"},
-    .consultaImpressoras = kImpressorasDoPedido,
-    .consultaImpressorasPorGrupo = kGruposDoPedido,
-    .consultaItens = std::string(kItensDoTicketDoPedido),
+    .consultaImpressoras =
+        Juntar("select distinct PP.caminho, PP.modelo from PEDIDOPRODUTO PP where ",
+               kPendenteComImpressoraNoPedido, kDoPedido),
+    .consultaImpressorasPorGrupo = Juntar(
+        "select distinct pp.CodigoProdutoGrupo, pp.caminho, pp.modelo from PEDIDOPRODUTO PP where ",
+        kPendenteComImpressoraNoPedido, kDoPedido),
+    .consultaItens =
+        ItensComImpressoraDoPedido("  coalesce(PP.IMPRESSO,0)=0  and Pp.CodigoPedido=:CodigoPedido "
+                                   " and pp.caminho=:caminho and pp.modelo=:modelo  "),
     .filtroGrupo = "and pp.CodigoProdutoGrupo=:CodigoProdutoGrupo  ",
-    .consultaAdicionais = kAdicionaisDoPedido,
+    .consultaAdicionais = AdicionaisDoPedido(),
     .parametroNumero = "CODIGOPEDIDO",
     .parametroItem = "CODIGOPEDIDOPRODUTO",
     .passoSemImpressora = "RegistraImpressoPedidoProdutoSemGrupo",
-    .consultaSemImpressora = Juntar(kColunasDoItemDoPedido, kFiltroSemImpressoraDoPedido),
+    .consultaSemImpressora =
+        ItensDoPedido("Trim(coalesce(PP.caminho,\"\")) = \"\" and Trim(coalesce(PP.modelo,\"\")) = "
+                      "\"\" and coalesce(PP.IMPRESSO,0)=0 "),
     .passoMarcacao = "AtualizarPedidoBancoLocal",
     .telaMarcacao = "AtualizarPedidoBancoLocal",
-    .comandoMarcar = kMarcarItemDoPedido,
+    .comandoMarcar =
+        "update PedidoProduto set impresso=1 where CODIGOPEDIDOPRODUTO=:CODIGOPEDIDOPRODUTO ",
     .parametroMarcar = "CODIGOPEDIDOPRODUTO",
     .tabelaItens = "PEDIDOPRODUTO",
-    .consultaTodosPendentes = Juntar(kColunasDoItemDoPedido, kFiltroPendentesDoPedido),
+    .consultaTodosPendentes = ItensDoPedido("coalesce(PP.IMPRESSO,0)=0 "),
     .confirmar = &api::AtualizarPedidoProduto,
     .relatoPorItem = true,
     .passoHistorico = "BuscarPedidosImpressao",
-    .consultaHistorico = kHistoricoDePedidos,
+    .consultaHistorico = Juntar(ColunasDoPedido(), "order by p.codigopedido desc "),
     .historico = &store::RecordSets::RMDPedidoImpressao,
-    .consultaItensHistorico = kItensDoHistoricoDoPedido,
+    .consultaItensHistorico = std::string(kItensDoHistoricoDoPedido),
     .chavesHistorico = {"CodigoPedido"},
     .itensHistorico = &store::RecordSets::RMDPedidoProdutoImpressao,
     .umTicketPorItem = false,
-    .consultaItemReimpressao = kItemDoPedidoReimpresso,
+    .consultaItemReimpressao = ItensComImpressoraDoPedido(
+        " Pp.CodigoPedido=:CodigoPedido  and pp.CodigoPedidoProduto=:CodigoPedidoProduto "),
     .parametrosItemReimpressao = {"CodigoPedido", "CodigoPedidoProduto"},
-    .consultaAdicionaisReimpressao = kAdicionaisDoPedido,
+    .consultaAdicionaisReimpressao = AdicionaisDoPedido(),
 };
 
 }  // namespace kelmora::dispatch

@@ -31,14 +31,14 @@ struct TipoDeTicket {
   const char* statusInicio;
   const char* statusNenhum;
   const char* statusImprimindo;
-  std::string_view consultaPendentes;
+  std::string consultaPendentes;
   std::vector<const char*> chaves;
-  std::string_view consultaImpressoras;
-  std::string_view consultaImpressorasPorGrupo;
+  std::string consultaImpressoras;
+  std::string consultaImpressorasPorGrupo;
   std::string consultaItens;
-  std::string_view filtroGrupo;
+  std::string filtroGrupo;
   // The add-ons of one ticket line, bound from the line's NUMERO and CODIGOCOMANDAPRODUTO.
-  std::string_view consultaAdicionais;
+  std::string consultaAdicionais;
   const char* parametroNumero;
   const char* parametroItem;
 
@@ -49,7 +49,7 @@ struct TipoDeTicket {
   // The printed mark of the ticket lines (`parametroMarcar` takes CODIGOCOMANDAPRODUTO).
   const char* passoMarcacao;
   const char* telaMarcacao;
-  std::string_view comandoMarcar;
+  std::string comandoMarcar;
   const char* parametroMarcar;
   // The stored items and the query of all unprinted ones, printer or not ("Ignorar
   // Pendentes").
@@ -65,9 +65,9 @@ struct TipoDeTicket {
   // The printed history: every stored entity, highest code first, and the items with a
   // printer of the selected one (loaded marked), bound from the list's `chavesHistorico`.
   const char* passoHistorico;
-  std::string_view consultaHistorico;
+  std::string consultaHistorico;
   store::RecordSet store::RecordSets::*historico;
-  std::string_view consultaItensHistorico;
+  std::string consultaItensHistorico;
   std::vector<const char*> chavesHistorico;
   store::RecordSet store::RecordSets::*itensHistorico;
 
@@ -75,9 +75,9 @@ struct TipoDeTicket {
   // A comanda item's ticket line is its history row; an order item's comes from
   // `consultaItemReimpressao`, bound from the history row's `parametrosItemReimpressao`.
   bool umTicketPorItem;
-  std::string_view consultaItemReimpressao;
+  std::string consultaItemReimpressao;
   std::vector<const char*> parametrosItemReimpressao;
-  std::string_view consultaAdicionaisReimpressao;
+  std::string consultaAdicionaisReimpressao;
 };
 
 extern const TipoDeTicket kTicketComanda;
