@@ -76,6 +76,16 @@ JsonValue& JsonValue::Adicionar(JsonValue valor) {
   return itens_.back();
 }
 
+void JsonValue::LiberarFolga() {
+  // A large list with little slack is left alone: shrinking copies it, for a transient twice
+  // its size.
+  auto liberar = [](auto& v) {
+    if (v.capacity() - v.size() > v.size() / 4) v.shrink_to_fit();
+  };
+  liberar(itens_);
+  liberar(membros_);
+}
+
 std::string_view JsonValue::NomeDoTipo() const {
   switch (tipo_) {
     case Tipo::Null:
@@ -98,9 +108,13 @@ std::string_view JsonValue::NomeDoTipo() const {
 
 namespace {
 
-// Builds the value tree from the reader's events with an explicit stack of open containers.
+// Builds the value tree from the reader's events with an explicit stack of open containers,
+// counting the values against the document's limit.
 class Construtor {
  public:
+  explicit Construtor(std::size_t maiorNumeroDeValores)
+      : maiorNumeroDeValores_(maiorNumeroDeValores) {}
+
   bool Null() { return FieldValue(JsonValue()); }
   bool Bool(bool b) { return FieldValue(JsonValue::Booleano(b)); }
   bool Int(int) { return false; }  // numbers always arrive as text (RawNumber)
@@ -134,11 +148,13 @@ class Construtor {
   }
   bool Fechar() {
     JsonValue pronto = std::move(pilha_.back());
+    pronto.LiberarFolga();
     pilha_.pop_back();
     chaves_.pop_back();
     return FieldValue(std::move(pronto));
   }
   bool FieldValue(JsonValue v) {
+    if (++valores_ > maiorNumeroDeValores_) return false;
     if (pilha_.empty()) {
       resultado = std::move(v);
       return true;
@@ -152,6 +168,8 @@ class Construtor {
     return true;
   }
 
+  std::size_t maiorNumeroDeValores_;
+  std::size_t valores_ = 0;
   std::vector<JsonValue> pilha_;
   std::vector<std::string> chaves_;
 };
@@ -280,8 +298,8 @@ void Escrever(const JsonValue& raiz, EscritorDeTexto escreverTexto, std::string&
 
 }  // namespace
 
-std::optional<JsonValue> LerJson(std::string_view texto) {
-  Construtor construtor;
+std::optional<JsonValue> LerJson(std::string_view texto, std::size_t maiorNumeroDeValores) {
+  Construtor construtor(maiorNumeroDeValores);
   rapidjson::Reader leitor;
   rapidjson::MemoryStream fluxo(texto.data(), texto.size());
   // Trailing text after the value is an error of the reader itself.

@@ -50,6 +50,10 @@ class JsonValue {
   std::vector<JsonValue>& Itens() { return itens_; }
   JsonValue& Adicionar(JsonValue valor);
 
+  // Gives back the spare room a list or object grew into while it was read, up to half of
+  // what a read document holds otherwise (17 members sit in room for 32).
+  void LiberarFolga();
+
   // The kind's name as error texts give it: "TJSONObject", "TJSONString" and the like.
   std::string_view NomeDoTipo() const;
 
@@ -61,10 +65,22 @@ class JsonValue {
 };
 
 // Parses `texto` as one JSON value; nothing when it is not valid JSON, when it nests deeper
-// than `kProfundidadeMaxima` or when trailing text follows. Parsing is iterative, so no input
-// can exhaust the stack.
+// than `kProfundidadeMaxima`, when it holds more than `maiorNumeroDeValores` values (every
+// scalar, list and object counts one) or when trailing text follows. Parsing is iterative, so
+// no input can exhaust the stack.
+//
+// The value limit bounds the memory of one document, which the answer size limit (64 MB)
+// does not: a value costs 88 bytes, an object member 120, and 64 MB of `[{},{},...]` is 22
+// million values, about 2 GB. At the limit, measured as the growth of the resident set on
+// 64-bit Linux: 185 MB as empty objects in one list, 240 MB as members of one object, 300 MB
+// as 17-member objects with 16-character names; the costliest per byte of answer, members whose
+// name and text both have 16 characters, fill the whole 64 MB with 1.77 million values and
+// 330 MB, the worst case. A busy shop's answer, 2,000 comandas of 24 items each (17 values per
+// item, 832,000 values, 17.5 MB of JSON), takes 94 MB: under half the limit.
 inline constexpr int kProfundidadeMaxima = 256;
-std::optional<JsonValue> LerJson(std::string_view texto);
+inline constexpr std::size_t kMaiorNumeroDeValores = 2'000'000;
+std::optional<JsonValue> LerJson(std::string_view texto,
+                                 std::size_t maiorNumeroDeValores = kMaiorNumeroDeValores);
 
 // Compact JSON in pure ASCII, as request bodies go out: the two-character escapes for the
 // quote, backslash, backspace, tab, line feed, form feed and carriage return, "\/" for the

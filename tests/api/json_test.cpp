@@ -44,6 +44,30 @@ TEST(JsonValue, InvalidOrTooDeepTextIsNoJson) {
   EXPECT_FALSE(LerJson(fundo).has_value());
 }
 
+TEST(JsonValue, DocumentsOverTheValueLimitAreNoJson) {
+  // Every scalar, list and object counts one; these read with a limit of 6.
+  constexpr std::size_t kLimite = 6;
+  struct {
+    const char* texto;
+    bool lido;
+  } casos[] = {
+      {"[{},{},{},{},{}]", true},
+      {"[{},{},{},{},{},{}]", false},
+      {R"({"a":1,"b":[2,"x",null]})", true},
+      {R"({"a":1,"b":[2,"x",null,true]})", false},
+      {"[[[[[[]]]]]]", true},
+      {"[[[[[[[]]]]]]]", false},
+  };
+  for (const auto& c : casos) {
+    const std::optional<JsonValue> valor = LerJson(c.texto, kLimite);
+    ASSERT_EQ(valor.has_value(), c.lido) << c.texto;
+    if (valor) {
+      EXPECT_EQ(EscreverJson(*valor), c.texto);
+    }
+  }
+  EXPECT_TRUE(LerJson("[{},{},{},{},{},{}]").has_value());  // far under the default limit
+}
+
 TEST(JsonReaders, MissingAndNullMembersGiveTheDefaults) {
   const JsonValue objeto = Objeto(R"({"n":null})");
   for (const char* nome : {"ausente", "n"}) {
