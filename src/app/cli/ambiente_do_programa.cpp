@@ -1,11 +1,22 @@
 #include "app/cli/ambiente_do_programa.h"
 
 #include "platform/nome_do_executavel.h"
+#include "platform/restringir_ao_dono.h"
 
 namespace kelmora::app {
 
+namespace {
+
+// Before anything of the environment writes there.
+platform::DataRoot RestringidaAoDono(platform::DataRoot raiz) {
+  platform::RestringirAoDono(raiz.Raiz());
+  return raiz;
+}
+
+}  // namespace
+
 AmbienteDoPrograma::AmbienteDoPrograma(platform::DataRoot raiz)
-    : raiz_(std::move(raiz)),
+    : raiz_(RestringidaAoDono(std::move(raiz))),
       log_(platform::FileActivityLog::Variante::JanelaPrincipal, raiz_, relogio_, formatos_,
            paginas_, platform::NomeDoExecutavel("ControleImpressaoKelmoraPDV")),
       logFormulario_(platform::FileActivityLog::Variante::FormularioImpressao, raiz_, relogio_,

@@ -12,7 +12,8 @@
 #include "platform/spooler.h"
 
 // What every command of the program that runs the controller makes once: the data root, the
-// clock, the code pages, the two activity logs, the data protection and the spooler.
+// clock, the code pages, the two activity logs, the data protection and the spooler. Making it
+// makes the data root its owner's alone (platform::RestringirAoDono) first.
 namespace kelmora::app {
 
 class AmbienteDoPrograma {

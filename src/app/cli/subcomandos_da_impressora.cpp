@@ -14,6 +14,7 @@
 #include "platform/code_pages.h"
 #include "platform/data_root.h"
 #include "platform/regional_formats.h"
+#include "platform/restringir_ao_dono.h"
 #include "platform/spooler.h"
 #include "printing/f_impressao_pedidos.h"
 #include "printing/pos_printer.h"
@@ -70,9 +71,11 @@ std::optional<ImpressoraDaLinha> LerImpressora(const char* nome, const CommandLi
   return impressora;
 }
 
-// The data root, with its temp folder (where the printer log goes) made when missing.
+// The data root, its owner's alone as the controller's environment makes it, with its temp
+// folder (where the printer log goes) made when missing.
 platform::DataRoot PrepararRaiz(const ImpressoraDaLinha& impressora) {
   platform::DataRoot raiz = platform::DataRoot::Resolver(impressora.dataDir);
+  platform::RestringirAoDono(raiz.Raiz());
   std::error_code ignorado;
   std::filesystem::create_directories(raiz.Temp(), ignorado);
   return raiz;
