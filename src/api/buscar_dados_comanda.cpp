@@ -90,15 +90,16 @@ bool BuscarDadosComanda(const ContextoDoServico& ctx, store::RecordSets& sets,
       .gravar = &EtapasDoCiclo::GravarBancoLocal,
       .imprimir = &EtapasDoCiclo::BuscarDadosImpressao,
       .registrarSemImpressora = &EtapasDoCiclo::RegistraImpressoProdutoSemGrupo,
+      .reconfirmar = &EtapasDoCiclo::ReconfirmarComandaProduto,
   };
-  return BuscarListas(
-      ctx, kComandas, {"comanda/listar/integracao"}, sets, etapas,
-      [](const ContextoDoServico& c, const JsonValue& comanda, store::RecordSets& s) {
-        LerComanda(comanda, s.RMDComanda);
-        BuscaDadosComandaProduto(c, comanda, s.RMDComanda.Inteiro("CodigoComanda"),
-                                 s.RMDComanda.Inteiro("Numero"), s.RMDComandaProduto,
-                                 s.RMDComandaSubProdutos);
-      });
+  return BuscarListas(ctx, kComandas, {"comanda/listar/integracao"}, sets, etapas,
+                      [](const ContextoDoServico& c, const JsonValue& comanda, store::RecordSets& s,
+                         std::string_view) {
+                        LerComanda(comanda, s.RMDComanda);
+                        BuscaDadosComandaProduto(c, comanda, s.RMDComanda.Inteiro("CodigoComanda"),
+                                                 s.RMDComanda.Inteiro("Numero"),
+                                                 s.RMDComandaProduto, s.RMDComandaSubProdutos);
+                      });
 }
 
 }  // namespace kelmora::api

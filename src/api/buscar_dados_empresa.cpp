@@ -23,9 +23,12 @@ void ErroDoServico(const ContextoDoServico& ctx, const std::string& mensagem) {
 }
 
 JsonValue Resposta(const ContextoDoServico& ctx, std::string_view caminho) {
-  std::optional<JsonValue> resposta = ctx.NovoCliente()->listarDados(caminho, 0);
+  const std::unique_ptr<TKelmoraRequest> cliente = ctx.NovoCliente();
+  std::optional<JsonValue> resposta = cliente->listarDados(caminho, 0);
   if (!resposta) {
-    throw ErroJson("Sem resposta do serviço para " + std::string(caminho));
+    std::string texto = "Sem resposta do serviço para " + std::string(caminho);
+    if (!cliente->ultimaFalha().empty()) texto += " (" + cliente->ultimaFalha() + ")";
+    throw ErroJson(texto);
   }
   return std::move(*resposta);
 }
@@ -44,9 +47,10 @@ std::string MascaraCnpj(std::string_view valor) {
   return saida;
 }
 
-void BuscarDadosEmpresa(const ContextoDoServico& ctx, store::RecordSet& rmdEmpresa,
-                        bool primeiraConfiguracao) {
-  if (SemConexao(ctx)) return;
+ResultadoDaEmpresa BuscarDadosEmpresa(const ContextoDoServico& ctx, store::RecordSet& rmdEmpresa,
+                                      bool primeiraConfiguracao) {
+  using Situacao = ResultadoDaEmpresa::Situacao;
+  if (SemConexao(ctx)) return {Situacao::SemConexao, ""};
   const JsonValue resposta = Resposta(ctx, "pessoa/");
   if (resposta.Membro("Nome") == nullptr) {
     const std::string mensagem = LerTextoEstrito(resposta, "message");
@@ -57,10 +61,10 @@ void BuscarDadosEmpresa(const ContextoDoServico& ctx, store::RecordSet& rmdEmpre
           "Eles devem estar exatamente iguais aos apresentados no Portal>Alterar "
           "Configuração>Aba API ");
       ctx.console.MostrarConfiguracoes();
-    } else {
-      ErroDoServico(ctx, mensagem);
+      return {Situacao::LoginRecusado, mensagem};
     }
-    return;
+    ErroDoServico(ctx, mensagem);
+    return {Situacao::ErroDoServico, mensagem};
   }
   const std::string nome = CapturarValorJson(resposta, "Nome");
   const std::string razao = CapturarValorJson(resposta, "RazaoSocial");
@@ -92,6 +96,7 @@ void BuscarDadosEmpresa(const ContextoDoServico& ctx, store::RecordSet& rmdEmpre
   if (primeiraConfiguracao) {
     ctx.console.MostrarMensagem("Aviso do Sistema", nome + " configurada com sucesso.");
   }
+  return {Situacao::Adicionada, ""};
 }
 
 void BuscarDadosGrupo(const ContextoDoServico& ctx, store::RecordSet& rmdGrupo) {

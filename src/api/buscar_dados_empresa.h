@@ -10,11 +10,28 @@
 // product groups with their printers (RMDGrupo, listed by the printer test).
 namespace kelmora::api {
 
+// What a company fetch came to when the service's answer could be read.
+struct ResultadoDaEmpresa {
+  enum class Situacao {
+    Adicionada,     // the company's row was appended
+    SemConexao,     // the internet state says offline: nothing was asked
+    LoginRecusado,  // the service refused the stored login
+    ErroDoServico,  // the service answered with an error message instead of the company
+  };
+  Situacao situacao = Situacao::Adicionada;
+  // The service's message for a refused login or an error; empty otherwise.
+  std::string mensagem;
+
+  bool Adicionada() const { return situacao == Situacao::Adicionada; }
+};
+
 // Appends the company's row to RMDEmpresa. `primeiraConfiguracao`: the database was created in
-// this run, so the operator is told the company is configured. A refused login shows the
-// validation message and the settings view. Throws when no usable answer came back.
-void BuscarDadosEmpresa(const ContextoDoServico& ctx, store::RecordSet& rmdEmpresa,
-                        bool primeiraConfiguracao);
+// this run, so the operator is told the company is configured. Every failure is reported here:
+// offline and error answers raise the connection alert, a refused login shows the validation
+// message and the settings view. Throws when no usable answer came back (the text names what
+// failed: the service's address on a connection failure).
+ResultadoDaEmpresa BuscarDadosEmpresa(const ContextoDoServico& ctx, store::RecordSet& rmdEmpresa,
+                                      bool primeiraConfiguracao);
 
 // Refills RMDGrupo. Throws when no usable answer came back.
 void BuscarDadosGrupo(const ContextoDoServico& ctx, store::RecordSet& rmdGrupo);

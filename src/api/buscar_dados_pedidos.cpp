@@ -135,19 +135,24 @@ bool BuscarDadosPedidos(const ContextoDoServico& ctx, store::RecordSets& sets,
       .gravar = &EtapasDoCiclo::GravarPedidosBancoLocal,
       .imprimir = &EtapasDoCiclo::BuscarDadosPedidosImpressao,
       .registrarSemImpressora = &EtapasDoCiclo::RegistraImpressoPedidoProdutoSemGrupo,
+      .reconfirmar = &EtapasDoCiclo::ReconfirmarPedidoProduto,
   };
+  constexpr std::string_view kAguardando = "pedido/integracao/AGUARDANDO";
   std::vector<const char*> caminhos;
-  if (!somenteAceitos) caminhos.push_back("pedido/integracao/AGUARDANDO");
+  if (!somenteAceitos) caminhos.push_back(kAguardando.data());
   caminhos.push_back("pedido/integracao/ACEITO");
-  return BuscarListas(
-      ctx, kPedidos, caminhos, sets, etapas,
-      [](const ContextoDoServico& c, const JsonValue& pedido, store::RecordSets& s) {
-        s.RMDPedidos.Anexar();
-        LerPedido(pedido, s.RMDPedidos);
-        BuscaDadosPedidosProduto(c, pedido, s.RMDPedidos.Inteiro("CodigoPedido"),
-                                 s.RMDPedidosProdutos, s.RMDPedidosSubProdutos);
-        s.RMDPedidos.Gravar();
-      });
+  sets.PedidosAguardando.clear();
+  return BuscarListas(ctx, kPedidos, caminhos, sets, etapas,
+                      [kAguardando](const ContextoDoServico& c, const JsonValue& pedido,
+                                    store::RecordSets& s, std::string_view caminho) {
+                        s.RMDPedidos.Anexar();
+                        LerPedido(pedido, s.RMDPedidos);
+                        const int codigo = s.RMDPedidos.Inteiro("CodigoPedido");
+                        if (caminho == kAguardando) s.PedidosAguardando.push_back(codigo);
+                        BuscaDadosPedidosProduto(c, pedido, codigo, s.RMDPedidosProdutos,
+                                                 s.RMDPedidosSubProdutos);
+                        s.RMDPedidos.Gravar();
+                      });
 }
 
 }  // namespace kelmora::api

@@ -45,12 +45,13 @@ bool BuscarListas(const ContextoDoServico& ctx, const TipoDeDownload& tipo,
       }
       if (!lista->Itens().empty()) ctx.console.AtualizarStatus(tipo.statusProcessando);
       for (const JsonValue& valor : lista->Itens()) {
-        lerElemento(ctx, ObjetoObrigatorio(valor, tipo.membroLista), sets);
+        lerElemento(ctx, ObjetoObrigatorio(valor, tipo.membroLista), sets, caminho);
       }
       if (tipo.terminoAntesDaGravacao && i + 1 == caminhos.size()) ctx.Log(passo, tipo.logTermino);
       if (!(sets.*tipo.conjuntos.front()).Vazio()) (etapas.*tipo.gravar)();
       (etapas.*tipo.imprimir)();
       (etapas.*tipo.registrarSemImpressora)();
+      (etapas.*tipo.reconfirmar)();
     }
     if (!tipo.terminoAntesDaGravacao) ctx.Log(passo, tipo.logTermino);
     return true;

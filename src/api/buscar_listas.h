@@ -35,15 +35,17 @@ struct TipoDeDownload {
   const char* membroLista;
   std::vector<store::RecordSet store::RecordSets::*> conjuntos;
   // What follows each list that arrived: the store merge (when the list was not empty), the
-  // print cycle, and the items without a printer.
+  // print cycle, the items without a printer, and the items printed here that the service
+  // still lists.
   void (EtapasDoCiclo::*gravar)();
   void (EtapasDoCiclo::*imprimir)();
   void (EtapasDoCiclo::*registrarSemImpressora)();
+  void (EtapasDoCiclo::*reconfirmar)();
 };
 
-// Reads one element of the list (an object) into the record sets.
-using LeitorDeElemento =
-    std::function<void(const ContextoDoServico&, const JsonValue&, store::RecordSets&)>;
+// Reads one element (an object) of the list asked at `caminho` into the record sets.
+using LeitorDeElemento = std::function<void(const ContextoDoServico&, const JsonValue&,
+                                            store::RecordSets&, std::string_view caminho)>;
 
 // Asks for each of `caminhos` in turn. No internet connection: reported (screen line, log,
 // connection alert) and nothing else happens. An answer without the list member: reported

@@ -82,18 +82,30 @@ bool AtualizarPedidoProduto(const ContextoDoServico& ctx, store::RecordSet& rmdP
   return aceito;
 }
 
-void AtualizarPedidoSituacao(const ContextoDoServico& ctx, int codigoPedido) {
+bool AtualizarPedidoSituacao(const ContextoDoServico& ctx, int codigoPedido) {
   ctx.Log("AtualizarPedidoSituacao", "Atualizando api/pedido/aceitar/:CodigoPedido Inicio");
-  const auto cliente = ctx.NovoCliente();
   const std::string codigo = std::to_string(codigoPedido);
-  if (cliente->gravarVinculo("pedido/aceitar/" + codigo, JsonValue::Lista())) {
-    ctx.Log("AtualizarPedidoProduto", "Aceito");
-    ctx.LinhaDeTela("AtualizarPedidoProduto : Aceito");
-  } else {
-    ctx.Log("AtualizarPedidoProduto", "Falha ao aceitar codigopedido " + codigo);
-    ctx.LinhaDeTela("AtualizarPedidoProduto : Falha ao aceitar codigopedido " + codigo);
+  bool aceito = false;
+  try {
+    aceito = ctx.NovoCliente()->gravarVinculo("pedido/aceitar/" + codigo, JsonValue::Lista());
+    if (aceito) {
+      ctx.Log("AtualizarPedidoProduto", "Aceito");
+      ctx.LinhaDeTela("AtualizarPedidoProduto : Aceito");
+    } else {
+      ctx.Log("AtualizarPedidoProduto", "Falha ao aceitar codigopedido " + codigo);
+      ctx.LinhaDeTela("AtualizarPedidoProduto : Falha ao aceitar codigopedido " + codigo);
+    }
+  } catch (const std::exception& e) {
+    // A refused or lost acceptance stops nothing else: the order stays listed as waiting and is
+    // accepted again at the next cycle.
+    const std::string mensagem =
+        "Falha ao aceitar codigopedido " + codigo + " : " + std::string(e.what());
+    ctx.Log("AtualizarPedidoProduto", "Except : " + mensagem);
+    ctx.LinhaDeTela("AtualizarPedidoProduto : " + mensagem);
+    ctx.console.MostrarAlerta(kAlertaDeConexao, TextoDeErroDeConexao(mensagem));
   }
   ctx.Log("AtualizarPedidoProduto", "Atualizando pedido/integrar Fim");
+  return aceito;
 }
 
 }  // namespace kelmora::api

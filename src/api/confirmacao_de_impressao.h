@@ -11,6 +11,8 @@ namespace kelmora::api {
 
 bool AtualizarComandaProduto(const ContextoDoServico& ctx, store::RecordSet& rmdPedido);
 bool AtualizarPedidoProduto(const ContextoDoServico& ctx, store::RecordSet& rmdPedido);
-void AtualizarPedidoSituacao(const ContextoDoServico& ctx, int codigoPedido);
+// True when the service accepted the order. A refusal or a request without answer is
+// logged, raises the connection alert and returns false.
+bool AtualizarPedidoSituacao(const ContextoDoServico& ctx, int codigoPedido);
 
 }  // namespace kelmora::api

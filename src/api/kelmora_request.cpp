@@ -111,7 +111,8 @@ std::optional<JsonValue> TKelmoraRequest::listarDados(std::string_view path, int
     if (pagina > 0) caminho += std::to_string(pagina);
     executarGet(caminho);
     return obterRetornoObjeto();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    falha_ = e.what();
     limparRequisicao();
     return std::nullopt;
   }

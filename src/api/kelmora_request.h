@@ -21,8 +21,10 @@ class TKelmoraRequest : public THttpRequest {
                   const platform::Clock& relogio, platform::RegionalFormats formatos = {});
 
   // GET with "CodigoUsuario"; "pessoa/" gets the company code appended. Returns the answer
-  // object, the login's refusal, or nothing (any failure, no credentials).
+  // object, the login's refusal, or nothing (any failure, no credentials; the failure's text
+  // is then ultimaFalha()).
   std::optional<JsonValue> listarDados(std::string_view path, int pagina);
+  const std::string& ultimaFalha() const { return falha_; }
   std::optional<JsonValue> listarFormasPagamento();
   // PATCH with "CodigoUsuario"; false when no credentials are stored.
   bool gravarVinculo(std::string_view path, const JsonValue& lista);
@@ -46,6 +48,7 @@ class TKelmoraRequest : public THttpRequest {
   CredenciaisDoServico& credenciais_;
   const platform::Clock& relogio_;
   platform::RegionalFormats formatos_;
+  std::string falha_;
 };
 
 }  // namespace kelmora::api

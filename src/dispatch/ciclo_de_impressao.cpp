@@ -1,5 +1,7 @@
 #include "dispatch/ciclo_de_impressao.h"
 
+#include <set>
+
 #include "dispatch/anexar_adicionais.h"
 #include "dispatch/imprimir_recibo_pedido.h"
 #include "dispatch/local_impressao.h"
@@ -16,9 +18,15 @@ void Anunciar(const ContextoDeImpressao& ctx, const TipoDeTicket& tipo) {
   ctx.Log(tipo.passoCiclo, "Inicio");
 }
 
+// An item line, not an add-on line, of a ticket.
+bool LinhaDeItem(const store::RecordSet& linhas, std::size_t linha) {
+  return store::ComoTexto(linhas.Celula(linha, linhas.IndiceDoCampo("TIPO"))) != "A";
+}
+
 }  // namespace
 
 void CicloDeImpressao::ImprimirTicketsPendentes() {
+  if (!MarcarTicketsNaoMarcados() || ctx_.memoria.impressaoSuspensa) return;
   store::RecordSet entidades = ctx_.banco.Preparar(tipo_.consultaPendentes).Abrir();
   if (entidades.Vazio()) {
     ctx_.Status(tipo_.statusNenhum);
@@ -49,7 +57,7 @@ void CicloDeImpressao::ImprimirTicketsPendentes() {
       consulta.Vincular("modelo", FieldValue(impressoras.Texto("modelo")));
       if (porGrupo)
         consulta.Vincular("CodigoProdutoGrupo", impressoras.ValorDe("CodigoProdutoGrupo"));
-      store::RecordSet itens = consulta.Abrir();
+      store::RecordSet itens = SemOsJaImpressos(consulta.Abrir());
       if (itens.Vazio()) continue;
 
       store::RecordSet& pedido = ctx_.sets.RMDPedido;
@@ -60,10 +68,15 @@ void CicloDeImpressao::ImprimirTicketsPendentes() {
                        tipo_.parametroItem);
       pedido.DefinirOrdem(kOrdemDoTicket);
       itens.Primeiro();
-      if (LocalImpressao(ctx_, itens.Texto("MODELO"), itens.Texto("CAMINHO"), tipo_.letra)) {
-        MarcarImpressos();
-        tipo_.confirmar(ctx_.servico, pedido);
+      if (!LocalImpressao(ctx_, itens.Texto("MODELO"), itens.Texto("CAMINHO"), tipo_.letra)) {
+        continue;
       }
+      if (!MarcarImpressos()) {
+        ctx_.memoria.naoMarcados.push_back({tipo_.letra, pedido});
+        SuspenderImpressao(ctx_, erroDaMarcacao_);
+        return;
+      }
+      Confirmar(pedido);
     }
   }
 }
@@ -75,7 +88,25 @@ void CicloDeImpressao::RegistrarItensSemImpressora() {
   ctx_.Log(tipo_.passoSemImpressora, "Verificado produtos sem grupo Fim");
 }
 
-void CicloDeImpressao::MarcarImpressos() {
+void CicloDeImpressao::ReconfirmarImpressos() {
+  store::RecordSet& baixados = ctx_.sets.*tipo_.baixados;
+  store::RecordSet impressos = store::CriarRMDPedido(ctx_.servico.formatos);
+  store::ComandoSql consulta = ctx_.banco.Preparar(tipo_.consultaImpressoBaixado);
+  for (baixados.Primeiro(); !baixados.Fim(); baixados.Proximo()) {
+    const char* item = tipo_.chavesDoBaixado.back();
+    if (ctx_.memoria.relatados.count({tipo_.letra, baixados.Inteiro64(item)}) != 0) continue;
+    consulta.LimparVinculos();
+    for (const char* chave : tipo_.chavesDoBaixado)
+      consulta.Vincular(chave, baixados.ValorDe(chave));
+    impressos.CopiarDados(consulta.Abrir());
+  }
+  if (impressos.Vazio()) return;
+  ctx_.Log(tipo_.passoConfirmacao, "Itens impressos ainda pendentes no KelmoraPDV : " +
+                                       std::to_string(impressos.Quantidade()));
+  ConfirmarSemTicket(impressos);
+}
+
+bool CicloDeImpressao::MarcarImpressos() {
   ctx_.Log(tipo_.passoMarcacao, "Atualizacao dos produtos Impressos Inicio");
   store::RecordSet& pedido = ctx_.sets.RMDPedido;
   try {
@@ -87,10 +118,13 @@ void CicloDeImpressao::MarcarImpressos() {
     }
     ctx_.banco.Confirmar();
     ctx_.Log(tipo_.passoMarcacao, "Atualizacao dos produtos Impressos Fim");
+    return true;
   } catch (const std::exception& e) {
     ctx_.banco.Desfazer();
+    erroDaMarcacao_ = e.what();
     ctx_.Log(tipo_.passoMarcacao, std::string("Except : ") + e.what());
     ctx_.LinhaDeTela(std::string(tipo_.telaMarcacao) + " : " + e.what());
+    return false;
   }
 }
 
@@ -100,15 +134,102 @@ int CicloDeImpressao::MarcarEConfirmarSemTicket(store::RecordSet& itens) {
   pedido.Esvaziar();
   pedido.CopiarDados(itens);
   MarcarImpressos();
-  if (!tipo_.relatoPorItem) return tipo_.confirmar(ctx_.servico, pedido) ? 0 : 1;
+  return ConfirmarSemTicket(itens);
+}
+
+bool CicloDeImpressao::Confirmar(store::RecordSet& linhas) {
+  for (linhas.Primeiro(); !linhas.Fim(); linhas.Proximo()) {
+    ctx_.memoria.relatados.insert({tipo_.letra, linhas.Inteiro64("CodigoComandaProduto")});
+  }
+  std::string motivo;
+  try {
+    if (tipo_.confirmar(ctx_.servico, linhas)) return true;
+    motivo = "o KelmoraPDV recusou o aviso (veja o log de atividades)";
+  } catch (const std::exception& e) {
+    ctx_.Log(tipo_.passoConfirmacao, std::string("Except : ") + e.what());
+    ctx_.LinhaDeTela(std::string(tipo_.passoConfirmacao) + " : " + e.what());
+    motivo = e.what();
+  }
+  // Sent again at a later cycle (the service keeps listing the items); the operator hears of
+  // it once per cycle.
+  if (!ctx_.memoria.relatoFalhouNoCiclo) {
+    ctx_.memoria.relatoFalhouNoCiclo = true;
+    ctx_.servico.console.MostrarAlerta(
+        api::kAlertaDeConexao,
+        api::TextoDeErroDeConexao(std::string(tipo_.passoConfirmacao) +
+                                  " : itens impressos não confirmados, " + motivo +
+                                  ". O aviso será enviado de novo."));
+  }
+  return false;
+}
+
+int CicloDeImpressao::ConfirmarSemTicket(store::RecordSet& itens) {
+  store::RecordSet& pedido = ctx_.sets.RMDPedido;
+  pedido.DefinirOrdem("");
+  pedido.Esvaziar();
+  if (!tipo_.relatoPorItem) {
+    pedido.CopiarDados(itens);
+    return Confirmar(pedido) ? 0 : 1;
+  }
   // Every item goes to the service in a report of its own, under its own code.
-  int recusados = 0;
+  int falhas = 0;
   for (itens.Primeiro(); !itens.Fim(); itens.Proximo()) {
     pedido.Esvaziar();
     pedido.CopiarLinha(itens);
-    if (!tipo_.confirmar(ctx_.servico, pedido)) ++recusados;
+    if (!Confirmar(pedido)) ++falhas;
   }
-  return recusados;
+  return falhas;
+}
+
+bool CicloDeImpressao::MarcarTicketsNaoMarcados() {
+  auto& lista = ctx_.memoria.naoMarcados;
+  for (auto ticket = lista.begin(); ticket != lista.end();) {
+    if (ticket->letra != tipo_.letra) {
+      ++ticket;
+      continue;
+    }
+    ctx_.sets.RMDPedido = ticket->linhas;
+    if (!MarcarImpressos()) {
+      SuspenderImpressao(ctx_, erroDaMarcacao_);
+      return false;
+    }
+    Confirmar(ctx_.sets.RMDPedido);
+    ticket = lista.erase(ticket);
+  }
+  return true;
+}
+
+store::RecordSet CicloDeImpressao::SemOsJaImpressos(store::RecordSet itens) const {
+  std::set<std::int64_t> jaImpressos;
+  for (const auto& ticket : ctx_.memoria.naoMarcados) {
+    if (ticket.letra != tipo_.letra) continue;
+    const std::size_t codigo = ticket.linhas.IndiceDoCampo("CodigoComandaProduto");
+    for (std::size_t i = 0; i < ticket.linhas.Quantidade(); ++i) {
+      if (LinhaDeItem(ticket.linhas, i)) {
+        jaImpressos.insert(store::ComoInteiro(ticket.linhas.Celula(i, codigo)));
+      }
+    }
+  }
+  if (jaImpressos.empty()) return itens;
+  store::RecordSet restantes = itens;
+  restantes.Esvaziar();
+  for (itens.Primeiro(); !itens.Fim(); itens.Proximo()) {
+    if (jaImpressos.count(itens.Inteiro64("CodigoComandaProduto")) == 0) {
+      restantes.CopiarLinha(itens);
+    }
+  }
+  return restantes;
+}
+
+void SuspenderImpressao(const ContextoDeImpressao& ctx, const std::string& erro) {
+  if (!ctx.memoria.impressaoSuspensa) {
+    ctx.servico.console.MostrarAlerta(
+        kAlertaDoBanco,
+        "O banco de dados local não aceita gravações: " + erro +
+            "\r\nO que já foi impresso não será impresso de novo. A impressão continua "
+            "quando o banco voltar a aceitar gravações.");
+  }
+  ctx.memoria.impressaoSuspensa = true;
 }
 
 void BuscarDadosImpressao(const ContextoDeImpressao& ctx) {
@@ -123,6 +244,7 @@ void RegistraImpressoProdutoSemGrupo(const ContextoDeImpressao& ctx) {
 void BuscarDadosPedidosImpressao(const ContextoDeImpressao& ctx) {
   Anunciar(ctx, kTicketPedido);
   if (ctx.configuracao.Via > 0) ImprimirRecibosNovos(ctx);
+  AceitarPedidosAguardando(ctx);
   CicloDeImpressao(ctx, kTicketPedido).ImprimirTicketsPendentes();
 }
 

@@ -1,13 +1,21 @@
 #pragma once
 
+#include <string>
+
 #include "dispatch/contexto_de_impressao.h"
 #include "dispatch/tipo_de_ticket.h"
 
 // The print cycle of comandas and of orders, one code path for both: one kitchen ticket per
 // comanda (order) and per printer, or per product group and its printer, for the stored items
 // not printed yet, marked and confirmed once it went out; items without any printer are
-// marked and confirmed without a ticket. The order cycle prints the new orders' delivery
-// receipts first.
+// marked and confirmed without a ticket; items marked here that the service still lists are
+// reported again. The order cycle prints the new orders' delivery receipts first.
+//
+// Nothing a cycle prints is printed twice because of a failure after it went out: a report
+// the service refused or never got is sent again at a later cycle (the service keeps listing
+// the item), and a ticket whose marking the local database refused is remembered by the
+// running engine, never printed again, and marked and reported once the database takes writes
+// again; printing stops for the rest of that cycle.
 namespace kelmora::dispatch {
 
 class CicloDeImpressao {
@@ -19,26 +27,50 @@ class CicloDeImpressao {
   void ImprimirTicketsPendentes();
   // Marks and confirms the unprinted items that have no printer at all.
   void RegistrarItensSemImpressora();
+  // Reports again the items the last download lists that are marked printed here and were not
+  // reported in this polling cycle (a report refused or lost, a stop between marking and
+  // reporting, a discard whose report failed).
+  void ReconfirmarImpressos();
   // Marks the rows of `itens` as printed and tells the service they went out, without a
-  // ticket: one report for all of them, or one per item for the kinds that report per item.
-  // Returns how many reports the service refused.
+  // ticket. Returns how many reports the service refused or did not get.
   int MarcarEConfirmarSemTicket(store::RecordSet& itens);
-  // Marks every line of RMDPedido as printed, in one transaction; an error is logged, shown
-  // on the screen log and rolls the marking back.
-  void MarcarImpressos();
+  // Marks every line of RMDPedido as printed, in one transaction. False when the database
+  // refused it: the error is logged, shown on the screen log and rolled back.
+  bool MarcarImpressos();
+
+ private:
+  // One report of the lines of `linhas` (the kind's confirmation call); false when the service
+  // refused it or it got no answer (logged). Its item codes count as reported in this cycle.
+  bool Confirmar(store::RecordSet& linhas);
+  // The rows of `itens` as reports of items settled without a ticket: one for all, or one per
+  // item. Returns how many failed.
+  int ConfirmarSemTicket(store::RecordSet& itens);
+  // Marks and reports the kind's tickets that went out unmarked; false (printing stops for the
+  // cycle) while the database still refuses.
+  bool MarcarTicketsNaoMarcados();
+  // `itens` without the items of tickets that went out unmarked.
+  store::RecordSet SemOsJaImpressos(store::RecordSet itens) const;
 
   const ContextoDeImpressao& ctx_;
   const TipoDeTicket& tipo_;
+  std::string erroDaMarcacao_;
 };
 
 // The comanda print cycle of every tick, after the comanda download.
 void BuscarDadosImpressao(const ContextoDeImpressao& ctx);
 void RegistraImpressoProdutoSemGrupo(const ContextoDeImpressao& ctx);
 
-// The order print cycle of every tick, after each order download pass: the receipts of the
-// new orders in the configured copies (and their acceptance when the shop accepts
-// automatically), then the kitchen tickets.
+// The order print cycle of every tick, after each order download list: the receipts of the
+// new orders in the configured copies, the acceptance of waiting orders when the shop accepts
+// automatically, then the kitchen tickets.
 void BuscarDadosPedidosImpressao(const ContextoDeImpressao& ctx);
 void RegistraImpressoPedidoProdutoSemGrupo(const ContextoDeImpressao& ctx);
+
+// The title of the alert that says the local database refused a marking.
+inline constexpr const char* kAlertaDoBanco = "Alerta Banco de Dados KelmoraPDV";
+
+// The local database refused to mark something that went out: the operator is told (once per
+// cycle) and printing stops for the rest of the cycle.
+void SuspenderImpressao(const ContextoDeImpressao& ctx, const std::string& erro);
 
 }  // namespace kelmora::dispatch

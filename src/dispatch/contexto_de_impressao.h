@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/contexto_do_servico.h"
+#include "dispatch/memoria_da_impressao.h"
 #include "printing/f_impressao_pedidos.h"
 #include "store/banco_local.h"
 #include "store/configuracao.h"
@@ -8,7 +9,8 @@
 
 // What the print dispatch works with: the main connection and the working record sets (owned
 // by the engine), the service context for the confirmations (and its console, activity log,
-// clock and formats), the live settings, and what every ticket form needs.
+// clock and formats), the live settings, what every ticket form needs, and what the dispatch
+// remembers between its steps.
 namespace kelmora::dispatch {
 
 struct ContextoDeImpressao {
@@ -17,6 +19,7 @@ struct ContextoDeImpressao {
   const api::ContextoDoServico& servico;
   const store::Configuracao& configuracao;
   printing::AmbienteDoFormulario formulario;
+  MemoriaDaImpressao& memoria;
 
   void Log(std::string_view passo, std::string_view mensagem) const {
     servico.Log(passo, mensagem);

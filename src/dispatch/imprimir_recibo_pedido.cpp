@@ -1,7 +1,10 @@
 #include "dispatch/imprimir_recibo_pedido.h"
 
+#include <set>
+
 #include "api/confirmacao_de_impressao.h"
 #include "dispatch/anexar_adicionais.h"
+#include "dispatch/ciclo_de_impressao.h"
 #include "dispatch/partes_das_consultas.h"
 #include "platform/activity_log.h"
 #include "printing/impressao_pedido.h"
@@ -19,6 +22,9 @@ constexpr const char* kPedidosSemRecibo =
 
 constexpr const char* kMarcarPedido =
     "update PEDIDO set impresso=1 where CODIGOPEDIDO=:CODIGOPEDIDO ";
+
+constexpr const char* kReciboImpresso =
+    "select coalesce(IMPRESSO,0) from PEDIDO where CODIGOPEDIDO=:CODIGOPEDIDO";
 
 constexpr const char* kItensDoPedido =
     "select \"P\" AS TIPO, "
@@ -159,9 +165,9 @@ bool ImprimirReciboPedido(const ContextoDeImpressao& ctx, int codigoPedido) {
   const std::string status = Aparado(formulario.vMensageRetornoLerStatus);
   if (!formulario.vSaiuImpressao && (!erro.empty() || !status.empty())) {
     ctx.servico.console.MostrarAlerta(
-        "Alerta Impressão Recibo KelmoraPDV",
-        "Recibo Pedido : " + numero + "\r\nImpressora LOCAL : " + porta +
-            "\r\nModelo : " + nomeModelo + "\r\nErro : " + erro + "\r\nStatus : " + status);
+        kAlertaDoRecibo, "Recibo Pedido : " + numero + "\r\nImpressora LOCAL : " + porta +
+                             "\r\nModelo : " + nomeModelo + "\r\nErro : " + erro +
+                             "\r\nStatus : " + status);
   }
   const std::string resumo = "Recibo Pedido : " + numero +
                              " Verificar Impressora LOCAL : " + porta + " Modelo : " + nomeModelo +
@@ -171,7 +177,8 @@ bool ImprimirReciboPedido(const ContextoDeImpressao& ctx, int codigoPedido) {
   return formulario.vSaiuImpressao;
 }
 
-void AtualizarPedidoImpressoBancoLocal(const ContextoDeImpressao& ctx, int codigoPedido) {
+std::optional<std::string> AtualizarPedidoImpressoBancoLocal(const ContextoDeImpressao& ctx,
+                                                             int codigoPedido) {
   constexpr const char* kPasso = "AtualizarPedidoImpressoBancoLocal";
   ctx.Log(kPasso, "Atualizacao dos PEDIDO Impressos Inicio");
   try {
@@ -181,27 +188,96 @@ void AtualizarPedidoImpressoBancoLocal(const ContextoDeImpressao& ctx, int codig
     marcar.Executar();
     ctx.banco.Confirmar();
     ctx.Log(kPasso, "Atualizacao dos PEDIDO Impressos Fim");
+    return std::nullopt;
   } catch (const std::exception& e) {
     ctx.banco.Desfazer();
     ctx.Log(kPasso, std::string("Except : ") + e.what());
     ctx.LinhaDeTela(std::string("AtualizarPedidoImpressoBancoLocal : ") + e.what());
+    return e.what();
   }
 }
 
+std::optional<std::string> FaltaNaImpressoraDoRecibo(const store::Configuracao& configuracao) {
+  if (Aparado(configuracao.Impressora).empty()) {
+    return "Informe a impressora do comprovante delivery nas configurações (Nome da "
+           "Impressora).";
+  }
+  if (!ModeloDoRecibo(configuracao.Modelo)) {
+    return "Informe o modelo da impressora do comprovante delivery nas configurações "
+           "(Bematech, Epson, Elgin ou Sweda).";
+  }
+  return std::nullopt;
+}
+
+bool AceitarPedido(const ContextoDeImpressao& ctx, int codigoPedido) {
+  ctx.memoria.aceitos.insert(codigoPedido);
+  const bool aceito = api::AtualizarPedidoSituacao(ctx.servico, codigoPedido);
+  if (aceito) {
+    ctx.memoria.aceitesPendentes.erase(codigoPedido);
+  } else {
+    ctx.memoria.aceitesPendentes.insert(codigoPedido);
+  }
+  return aceito;
+}
+
 void ImprimirRecibosNovos(const ContextoDeImpressao& ctx) {
+  if (const auto falta = FaltaNaImpressoraDoRecibo(ctx.configuracao)) {
+    // Every cycle, until the settings name a printer that can print it.
+    ctx.servico.console.MostrarAlerta(
+        kAlertaDoRecibo, "Impressora LOCAL : " + ctx.configuracao.Impressora +
+                             "\r\nModelo : " + ctx.configuracao.Modelo + "\r\nErro : " + *falta);
+    ctx.Log("LocalImpressao", "Recibo : " + *falta);
+    return;
+  }
+  MemoriaDaImpressao& memoria = ctx.memoria;
+  // Receipts that went out but could not be marked are marked first, and never printed again.
+  for (auto codigo = memoria.recibosNaoMarcados.begin();
+       codigo != memoria.recibosNaoMarcados.end();) {
+    if (const auto erro = AtualizarPedidoImpressoBancoLocal(ctx, static_cast<int>(*codigo))) {
+      SuspenderImpressao(ctx, *erro);
+      return;
+    }
+    codigo = memoria.recibosNaoMarcados.erase(codigo);
+  }
+  if (memoria.impressaoSuspensa) return;
+
   const int vias = ctx.configuracao.Via;
   store::RecordSet pedidos = ctx.banco.Preparar(kPedidosSemRecibo).Abrir();
   for (pedidos.Primeiro(); !pedidos.Fim(); pedidos.Proximo()) {
     const int codigo = pedidos.Inteiro("CODIGOPEDIDO");
     // Every copy is attempted; only the first one going out marks the receipt as printed.
     for (int k = 1; k <= vias; ++k) {
-      if (ImprimirReciboPedido(ctx, codigo) && k == 1) {
-        AtualizarPedidoImpressoBancoLocal(ctx, codigo);
+      if (!ImprimirReciboPedido(ctx, codigo) || k != 1) continue;
+      if (const auto erro = AtualizarPedidoImpressoBancoLocal(ctx, codigo)) {
+        memoria.recibosNaoMarcados.insert(codigo);
+        SuspenderImpressao(ctx, *erro);
+        return;
       }
     }
-    if (ctx.configuracao.AceitarAutomaticamente()) {
-      api::AtualizarPedidoSituacao(ctx.servico, codigo);
+    if (ctx.configuracao.AceitarAutomaticamente()) AceitarPedido(ctx, codigo);
+  }
+}
+
+void AceitarPedidosAguardando(const ContextoDeImpressao& ctx) {
+  const store::Configuracao& c = ctx.configuracao;
+  if (!c.AceitarAutomaticamente()) return;
+  // A receipt that will never print (no copies, no printer) does not hold an order back.
+  const bool semRecibo = c.Via <= 0 || FaltaNaImpressoraDoRecibo(c).has_value();
+  // Acceptances that failed before, whether or not the service still lists the order.
+  const std::set<std::int64_t> pendentes = ctx.memoria.aceitesPendentes;
+  for (const std::int64_t codigo : pendentes) {
+    if (ctx.memoria.aceitos.count(codigo) == 0) AceitarPedido(ctx, static_cast<int>(codigo));
+  }
+  store::ComandoSql recibo = ctx.banco.Preparar(kReciboImpresso);
+  for (const int codigo : ctx.sets.PedidosAguardando) {
+    if (ctx.memoria.aceitos.count(codigo) != 0) continue;
+    if (!semRecibo) {
+      recibo.LimparVinculos();
+      recibo.Vincular("CODIGOPEDIDO", FieldValue(std::int64_t{codigo}));
+      // Orders without their receipt yet are accepted once it was printed.
+      if (store::ComoInteiro(recibo.PrimeiroValor()) != 1) continue;
     }
+    AceitarPedido(ctx, codigo);
   }
 }
 

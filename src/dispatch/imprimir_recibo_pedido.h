@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "dispatch/contexto_de_impressao.h"
@@ -21,12 +22,32 @@ std::optional<printing::TPosPrinterModelo> ModeloDoRecibo(std::string_view model
 // order is not stored.
 bool ImprimirReciboPedido(const ContextoDeImpressao& ctx, int codigoPedido);
 
-// Marks the order's receipt as printed (PEDIDO.IMPRESSO = 1).
-void AtualizarPedidoImpressoBancoLocal(const ContextoDeImpressao& ctx, int codigoPedido);
+// The title of the receipt's print alert.
+inline constexpr const char* kAlertaDoRecibo = "Alerta Impressão Recibo KelmoraPDV";
+
+// Marks the order's receipt as printed (PEDIDO.IMPRESSO = 1). The database's error when it
+// refused (logged, shown on the screen log, rolled back).
+std::optional<std::string> AtualizarPedidoImpressoBancoLocal(const ContextoDeImpressao& ctx,
+                                                             int codigoPedido);
+
+// What the settings lack for a receipt to print (the printer's port, a model it prints with),
+// in words for the operator; nothing when they have it.
+std::optional<std::string> FaltaNaImpressoraDoRecibo(const store::Configuracao& configuracao);
 
 // The receipts of every order not receipted yet, highest code first, each in the configured
 // copies (the first copy that goes out marks it), and the order's acceptance when the shop
-// accepts automatically.
+// accepts automatically. Settings without a receipt printer raise the receipt alert instead,
+// every cycle. A receipt that went out unmarked is never printed again by this run; it is
+// marked when the database takes writes again (printing stops for the cycle meanwhile).
 void ImprimirRecibosNovos(const ContextoDeImpressao& ctx);
+
+// Accepts, when the shop accepts automatically and once per cycle each: the orders whose
+// acceptance failed before, and the orders the last download listed as waiting whose receipt
+// was printed, or all of those when no receipt will be printed (no copies or no receipt
+// printer). A refused acceptance is logged and alerted, and tried again at the next cycle.
+void AceitarPedidosAguardando(const ContextoDeImpressao& ctx);
+
+// The acceptance of one order, counted as sent in this cycle. False when refused or lost.
+bool AceitarPedido(const ContextoDeImpressao& ctx, int codigoPedido);
 
 }  // namespace kelmora::dispatch

@@ -143,7 +143,13 @@ const TipoDeTicket kTicketComanda{
     .tabelaItens = "COMANDAPRODUTO",
     .consultaTodosPendentes = ItensDaComanda("coalesce(CP.IMPRESSO,0)=0 "),
     .confirmar = &api::AtualizarComandaProduto,
+    .passoConfirmacao = "AtualizarComandaProduto",
     .relatoPorItem = false,
+    .baixados = &store::RecordSets::RMDComandaProduto,
+    .chavesDoBaixado = {"CodigoComanda", "Numero", "CodigoComandaProduto"},
+    .consultaImpressoBaixado =
+        ItensDaComanda("coalesce(CP.IMPRESSO,0)=1 and cp.CodigoComanda=:CodigoComanda and "
+                       "cp.Numero=:Numero and cp.CodigoComandaProduto=:CodigoComandaProduto "),
     .passoHistorico = "BuscarComandaImpressao",
     .consultaHistorico =
         Juntar("select C.CODIGOCOMANDA, C.NUMERO, C.OBSERVACAO, C.BAIXADO, C.CODIGOUSUARIO, ",
@@ -195,7 +201,13 @@ const TipoDeTicket kTicketPedido{
     .tabelaItens = "PEDIDOPRODUTO",
     .consultaTodosPendentes = ItensDoPedido("coalesce(PP.IMPRESSO,0)=0 "),
     .confirmar = &api::AtualizarPedidoProduto,
+    .passoConfirmacao = "AtualizarPedidoProduto",
     .relatoPorItem = true,
+    .baixados = &store::RecordSets::RMDPedidosProdutos,
+    .chavesDoBaixado = {"CodigoPedido", "CodigoPedidoProduto"},
+    .consultaImpressoBaixado =
+        ItensDoPedido("coalesce(PP.IMPRESSO,0)=1 and PP.CodigoPedido=:CodigoPedido and "
+                      "PP.CodigoPedidoProduto=:CodigoPedidoProduto "),
     .passoHistorico = "BuscarPedidosImpressao",
     .consultaHistorico = Juntar(ColunasDoPedido(), "order by p.codigopedido desc "),
     .historico = &store::RecordSets::RMDPedidoImpressao,

@@ -56,11 +56,19 @@ struct TipoDeTicket {
   const char* tabelaItens;
   std::string consultaTodosPendentes;
 
-  // Tells the service that the lines of RMDPedido went out. Items settled without a ticket
-  // (no printer, or discarded) go in one report for all of them, or, when `relatoPorItem`,
-  // one report per item.
+  // Tells the service that the lines of RMDPedido went out (logged under `passoConfirmacao`).
+  // Items settled without a ticket (no printer, discarded, or reported again) go in one report
+  // for all of them, or, when `relatoPorItem`, one report per item.
   bool (*confirmar)(const api::ContextoDoServico&, store::RecordSet&);
+  const char* passoConfirmacao;
   bool relatoPorItem;
+
+  // The items the last download lists (the service lists an item until its report arrived):
+  // one of them marked printed here is reported again. `consultaImpressoBaixado` gives its
+  // ticket line when it is marked, bound from the downloaded row's `chavesDoBaixado`.
+  store::RecordSet store::RecordSets::*baixados;
+  std::vector<const char*> chavesDoBaixado;
+  std::string consultaImpressoBaixado;
 
   // The printed history: every stored entity, highest code first, and the items with a
   // printer of the selected one (loaded marked), bound from the list's `chavesHistorico`.

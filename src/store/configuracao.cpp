@@ -32,6 +32,12 @@ constexpr const char* kInserir =
     ":PULALINHARODAPE "
     ") ";
 
+constexpr const char* kLoginGravado =
+    "select USUARIO, SENHA, EMAIL from APIINTEGRACAO where "
+    "CODIGOAPIINTEGRACAO=:CODIGOAPIINTEGRACAO";
+// A code belongs to the login that obtained it: with another login the next request must log in.
+constexpr const char* kDescartarCodigos = "delete from APIINTEGRACAOUSUARIO";
+
 bool EmBranco(const std::string& texto) {
   return platform::AparaBrancos(texto).empty();
 }
@@ -143,10 +149,21 @@ void ConfiguracaoNoBanco::Carregar(const RecordSet& linha, Configuracao& c) cons
   c.PulaLinhaRodape = linha.Inteiro("PULALINHARODAPE");
 }
 
+bool ConfiguracaoNoBanco::LoginMudou(const Configuracao& c) {
+  ComandoSql consulta = banco_.Preparar(kLoginGravado);
+  consulta.Vincular("CODIGOAPIINTEGRACAO", FieldValue(std::int64_t{1}));
+  const RecordSet linha = consulta.Abrir();
+  if (linha.Vazio()) return true;
+  return linha.Texto("USUARIO") != c.Usuario ||
+         TextoDesprotegido(protecao_, linha.Texto("SENHA")) != c.Senha ||
+         linha.Texto("EMAIL") != c.Email;
+}
+
 bool ConfiguracaoNoBanco::InserirAlterar(const Configuracao& c) {
   try {
     banco_.IniciarTransacao();
     log_.RegistrarLog(kFormularioPrincipal, kPasso, "Inicio");
+    const bool outroLogin = LoginMudou(c);
     ComandoSql sondagem = banco_.Preparar(kSondagem);
     sondagem.Vincular("CODIGOAPIINTEGRACAO", FieldValue(std::int64_t{1}));
     sondagem.Vincular("USUARIO", FieldValue(c.Usuario));
@@ -170,6 +187,7 @@ bool ConfiguracaoNoBanco::InserirAlterar(const Configuracao& c) {
     comando.Vincular("MENSAGEMRODAPE", FieldValue(c.MensagemRodape));
     comando.Vincular("PULALINHARODAPE", FieldValue(std::int64_t{c.PulaLinhaRodape}));
     comando.Executar();
+    if (outroLogin) banco_.Preparar(kDescartarCodigos).Executar();
     banco_.Confirmar();
     log_.RegistrarLog(kFormularioPrincipal, kPasso, "Fim");
     return true;

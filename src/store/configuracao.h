@@ -102,11 +102,17 @@ class ConfiguracaoNoBanco {
   // that is not exactly one of the four leaves the model as it was.
   void Carregar(const RecordSet& linha, Configuracao& configuracao) const;
 
-  // Writes the row from `configuracao` in one transaction. On an error it rolls back, logs
-  // "Except : " and the error's text under "InserirAlterar", and returns false.
+  // Writes the row from `configuracao` in one transaction. When the user, the password or the
+  // e-mail differ from the stored ones (or there was no row), the same transaction deletes the
+  // stored communication codes (APIINTEGRACAOUSUARIO), so the next request logs in with the
+  // new login. On an error it rolls back, logs "Except : " and the error's text under
+  // "InserirAlterar", and returns false.
   bool InserirAlterar(const Configuracao& configuracao);
 
  private:
+  // Whether `configuracao`'s login differs from the stored row's (true when there is none).
+  bool LoginMudou(const Configuracao& configuracao);
+
   BancoLocal& banco_;
   const platform::DataProtection& protecao_;
   platform::ActivityLog& log_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/regional_formats.h"
 #include "store/record_set.h"
 
@@ -54,6 +56,10 @@ struct RecordSets {
   RecordSet RMDComandaProdutoImpressao;
   RecordSet RMDPedidoImpressao;
   RecordSet RMDPedidoProdutoImpressao;
+
+  // The orders the last order download listed as waiting for acceptance (the shop accepts
+  // automatically), by code.
+  std::vector<int> PedidosAguardando;
 };
 
 }  // namespace kelmora::store

@@ -73,7 +73,7 @@ TEST_F(ConfirmationTest, RefusalIsLoggedAndBadAnswersReachTheCaller) {
 TEST_F(ConfirmationTest, AcceptingAnOrderPatchesAnEmptyList) {
   s->Estado().AdicionarPedidos(*LerJson(R"({"CodigoPedido": 77, "ListaProduto": []})"),
                                "AGUARDANDO");
-  AtualizarPedidoSituacao(s.ctx, 77);
+  EXPECT_TRUE(AtualizarPedidoSituacao(s.ctx, 77));
   const auto enviados = s.Requisicoes("pedido/aceitar/77");
   ASSERT_EQ(enviados.size(), 1u);
   EXPECT_EQ(enviados[0].metodo, "PATCH");
@@ -82,10 +82,16 @@ TEST_F(ConfirmationTest, AcceptingAnOrderPatchesAnEmptyList) {
             (std::vector<std::string>{"Aceito", "Atualizando pedido/integrar Fim"}));
   EXPECT_EQ(s->Estado().Resumo().Membro("pedidosAceitos")->Itens().size(), 1u);
 
-  // An unknown order is an error status: it reaches the caller.
-  EXPECT_ANY_THROW(AtualizarPedidoSituacao(s.ctx, 78));
+  // An unknown order is an error status: logged and alerted, nothing thrown, so the cycle goes
+  // on with the other orders.
+  EXPECT_FALSE(AtualizarPedidoSituacao(s.ctx, 78));
+  EXPECT_EQ(s.log.Mensagens("AtualizarPedidoProduto")[2].rfind(
+                "Except : Falha ao aceitar codigopedido 78 : ", 0),
+            0u);
+  ASSERT_EQ(s.console.alertas.size(), 1u);
+  EXPECT_EQ(s.console.alertas[0].titulo, kAlertaDeConexao);
   s.credenciais.credencial.reset();
-  AtualizarPedidoSituacao(s.ctx, 77);
+  EXPECT_FALSE(AtualizarPedidoSituacao(s.ctx, 77));
   EXPECT_EQ(s.log.Mensagens("AtualizarPedidoProduto").back(), "Atualizando pedido/integrar Fim");
   EXPECT_EQ(s.console.linhasLog.back(),
             "14/12/2026 16:03:18 : AtualizarPedidoProduto : Falha ao aceitar codigopedido 77");

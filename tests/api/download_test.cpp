@@ -89,7 +89,8 @@ TEST_F(DownloadTest, ComandasItemsAndAddOnsReachTheirRecordSets) {
                       "ListaComandaProdutos Except : Value 'ListaComandaProduto' not found"),
             mensagens.end());
   EXPECT_EQ(etapas.chamadas, (std::vector<std::string>{"GravarBancoLocal", "BuscarDadosImpressao",
-                                                       "RegistraImpressoProdutoSemGrupo"}));
+                                                       "RegistraImpressoProdutoSemGrupo",
+                                                       "ReconfirmarComandaProduto"}));
   EXPECT_EQ(s.console.status,
             (std::vector<std::string>{"Buscando Comandas...", "Processando Comandas..."}));
   EXPECT_EQ(s.log.Mensagens("BuscarDadosComanda"),
@@ -105,7 +106,8 @@ TEST_F(DownloadTest, EmptyComandaListEmptiesTheSetsAndStillRunsThePrintCycle) {
   ASSERT_TRUE(BuscarDadosComanda(s.ctx, sets, etapas));
   EXPECT_TRUE(sets.RMDComanda.Vazio());
   EXPECT_EQ(etapas.chamadas,
-            (std::vector<std::string>{"BuscarDadosImpressao", "RegistraImpressoProdutoSemGrupo"}));
+            (std::vector<std::string>{"BuscarDadosImpressao", "RegistraImpressoProdutoSemGrupo",
+                                      "ReconfirmarComandaProduto"}));
 }
 
 TEST_F(DownloadTest, ComandaDownloadFailures) {
@@ -225,7 +227,8 @@ TEST_F(DownloadTest, OrdersWithCustomerDeliveryPaymentItemsAndAddOns) {
       0u);
   EXPECT_EQ(etapas.chamadas,
             (std::vector<std::string>{"GravarPedidosBancoLocal", "BuscarDadosPedidosImpressao",
-                                      "RegistraImpressoPedidoProdutoSemGrupo"}));
+                                      "RegistraImpressoPedidoProdutoSemGrupo",
+                                      "ReconfirmarPedidoProduto"}));
 }
 
 TEST_F(DownloadTest, WaitingOrdersComeFirstWhenTheShopAcceptsThem) {
@@ -242,11 +245,12 @@ TEST_F(DownloadTest, WaitingOrdersComeFirstWhenTheShopAcceptsThem) {
   ASSERT_EQ(s.console.alertas.size(), 1u);
   EXPECT_EQ(s.console.linhasLog[1], "14/12/2026 16:03:18 : BuscarDadosPedidos - ERRO : fora do ar");
   EXPECT_EQ(etapas.chamadas, (std::vector<std::string>{"BuscarDadosPedidosImpressao",
-                                                       "RegistraImpressoPedidoProdutoSemGrupo"}));
+                                                       "RegistraImpressoPedidoProdutoSemGrupo",
+                                                       "ReconfirmarPedidoProduto"}));
 }
 
 TEST_F(DownloadTest, CompanyHeaderAndGroups) {
-  BuscarDadosEmpresa(s.ctx, sets.RMDEmpresa, true);
+  EXPECT_TRUE(BuscarDadosEmpresa(s.ctx, sets.RMDEmpresa, true).Adicionada());
   auto& empresa = sets.RMDEmpresa;
   ASSERT_EQ(empresa.Quantidade(), 1u);
   EXPECT_EQ(s.console.empresa, (std::vector<std::string>{"Cantina da Nona", "Cantina da Nona Ltda",
@@ -277,8 +281,11 @@ TEST_F(DownloadTest, CompanyHeaderAndGroups) {
 }
 
 TEST_F(DownloadTest, CompanyAnswersWithoutAName) {
+  using Situacao = ResultadoDaEmpresa::Situacao;
   s.credenciais.credencial->Senha = "errada";
-  BuscarDadosEmpresa(s.ctx, sets.RMDEmpresa, false);
+  const auto recusado = BuscarDadosEmpresa(s.ctx, sets.RMDEmpresa, false);
+  EXPECT_EQ(recusado.situacao, Situacao::LoginRecusado);
+  EXPECT_EQ(recusado.mensagem, "Não existe dados para autenticação");
   ASSERT_EQ(s.console.mensagens.size(), 1u);
   EXPECT_EQ(s.console.mensagens[0].titulo, "Aviso de validação");
   EXPECT_EQ(s.console.configuracoesMostradas, 1);
@@ -287,7 +294,10 @@ TEST_F(DownloadTest, CompanyAnswersWithoutAName) {
 
   s.credenciais.credencial->Senha = "s3gr3do";
   s.Responder("pessoa/", R"({"message": "Ocorreu queda de conexão"})");
-  BuscarDadosEmpresa(s.ctx, sets.RMDEmpresa, false);
+  const auto erro = BuscarDadosEmpresa(s.ctx, sets.RMDEmpresa, false);
+  EXPECT_EQ(erro.situacao, Situacao::ErroDoServico);
+  EXPECT_EQ(erro.mensagem, "Ocorreu queda de conexão");
+  EXPECT_TRUE(sets.RMDEmpresa.Vazio());
   ASSERT_EQ(s.console.alertas.size(), 1u);
   EXPECT_EQ(s.log.Mensagens("BuscarDadosEmpresa").back(), "Retorno : Ocorreu queda de conexão");
 

@@ -24,11 +24,13 @@ class EtapasGravadas final : public api::EtapasDoCiclo {
   void RegistraImpressoProdutoSemGrupo() override {
     chamadas.push_back("RegistraImpressoProdutoSemGrupo");
   }
+  void ReconfirmarComandaProduto() override { chamadas.push_back("ReconfirmarComandaProduto"); }
   void GravarPedidosBancoLocal() override { chamadas.push_back("GravarPedidosBancoLocal"); }
   void BuscarDadosPedidosImpressao() override { chamadas.push_back("BuscarDadosPedidosImpressao"); }
   void RegistraImpressoPedidoProdutoSemGrupo() override {
     chamadas.push_back("RegistraImpressoPedidoProdutoSemGrupo");
   }
+  void ReconfirmarPedidoProduto() override { chamadas.push_back("ReconfirmarPedidoProduto"); }
   std::vector<std::string> chamadas;
 };
 

@@ -247,7 +247,7 @@ TEST(IgnorarPendentes, MarksAndReportsEveryPendingItemWithoutPrinting) {
   EXPECT_EQ(Estrada::Trabalhos(e.bar), 0);
 }
 
-TEST(IgnorarPendentes, AFailedReportStillSwitchesPollingOn) {
+TEST(IgnorarPendentes, ALostReportIsCountedAndPollingGoesOn) {
   Loja e;
   app::Controlador& c = e.Controlador();
   c.Estado().banco.Executar("update COMANDAPRODUTO set IMPRESSO=0 where CODIGOCOMANDAPRODUTO=12");
@@ -256,9 +256,14 @@ TEST(IgnorarPendentes, AFailedReportStillSwitchesPollingOn) {
   falha.derrubar = true;
   e->AdicionarFalha(falha);
   c.MostrarVista(app::Vista::ComandasImpressas);
-  EXPECT_FALSE(c.Operador().IgnorarPendentes(dispatch::kTicketComanda));
+  // The report that got no answer is counted (the next cycle reports the item again), the
+  // item stays marked, and polling is on again.
+  const auto r = c.Operador().IgnorarPendentes(dispatch::kTicketComanda);
+  ASSERT_TRUE(r.has_value());
+  EXPECT_EQ(r->relatosFalhos, 1);
+  EXPECT_EQ(r->naoMarcados, 0);
   EXPECT_TRUE(c.Interruptor().Ligado());
-  const auto mensagens = e.log.Mensagens("RegistraImpressoProdutoPendentes");
+  const auto mensagens = e.log.Mensagens("AtualizarComandaProduto");
   ASSERT_FALSE(mensagens.empty());
   EXPECT_EQ(mensagens.back().rfind("Except : ", 0), 0u) << mensagens.back();
 }

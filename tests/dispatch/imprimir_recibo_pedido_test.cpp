@@ -57,30 +57,36 @@ TEST_F(ReciboTest, AcceptanceFollowsEachReceiptWhenTheShopAcceptsAutomatically) 
   EXPECT_EQ(aceites[0].verbo, "PATCH");
 }
 
-TEST_F(ReciboTest, NoCopiesNoModelOrAPrinterThatIsOffLeaveTheReceiptDue) {
+TEST_F(ReciboTest, NoCopiesNoPrinterNoModelOrAPrinterThatIsOffLeaveTheReceiptDue) {
   struct Caso {
     const char* nome;
     int vias;
     const char* modelo;
     bool desligada;
-    const char* alerta;  // null: none
+    const char* porta;
+    const char* alerta;  // the alert's text holds it; null: no alert
   };
-  for (const Caso& c :
-       {Caso{"zero copies", 0, "Elgin", false, nullptr}, Caso{"no model", 1, "", false, nullptr},
-        Caso{"printer off", 1, "Elgin", true, "Alerta Impressão Recibo KelmoraPDV"}}) {
+  // Settings that can never print a receipt say which setting is missing, every cycle.
+  for (const Caso& c : {Caso{"zero copies", 0, "Elgin", false, "LPT3", nullptr},
+                        Caso{"no model", 1, "", false, "LPT3", "modelo"},
+                        Caso{"no printer", 1, "Elgin", false, " ", "Nome da Impressora"},
+                        Caso{"printer off", 1, "Elgin", true, "LPT3", "desligada"}}) {
     SCOPED_TRACE(c.nome);
     LojaEmMemoria outra;
     outra.Item(kTicketPedido, 500, 501, "Calabresa", "LPT1");
     outra.configuracao.Via = c.vias;
     outra.configuracao.Modelo = c.modelo;
+    outra.configuracao.Impressora = c.porta;
     if (c.desligada) outra.impressoras.Desligar("LPT3");
     BuscarDadosPedidosImpressao(outra.ctx);
     EXPECT_TRUE(outra.impressoras.Trabalhos("LPT3").empty());
     EXPECT_EQ(outra.banco.Preparar("select count(*) from PEDIDO where IMPRESSO=1").PrimeiroValor(),
               store::FieldValue(std::int64_t{0}));
-    EXPECT_EQ(outra.console.alertas.empty(), c.alerta == nullptr);
+    ASSERT_EQ(outra.console.alertas.size(), c.alerta == nullptr ? 0u : 1u);
     if (c.alerta != nullptr) {
-      EXPECT_EQ(outra.console.alertas[0].titulo, c.alerta);
+      EXPECT_EQ(outra.console.alertas[0].titulo, kAlertaDoRecibo);
+      EXPECT_NE(outra.console.alertas[0].texto.find(c.alerta), std::string::npos)
+          << outra.console.alertas[0].texto;
     }
     // The kitchen ticket goes out all the same.
     EXPECT_EQ(outra.impressoras.Trabalhos("LPT1").size(), 1u);

@@ -33,9 +33,13 @@ class LojaEmMemoria {
         banco(raiz, log),
         servicoCtx{ServicoEmMemoria::kEndereco, Http(servico), paginas, credenciais, relogio,
                    platform::RegionalFormats{}, log,           console, internet},
-        ctx{banco, sets, servicoCtx, configuracao,
+        ctx{banco,
+            sets,
+            servicoCtx,
+            configuracao,
             printing::AmbienteDoFormulario{raiz, relogio, paginas, logFormulario, nullptr,
-                                           &impressoras}} {
+                                           &impressoras},
+            memoria} {
     banco.ConectarBanco();
     std::filesystem::create_directories(raiz.Temp());
     configuracao.AgruparPorGrupo = false;
@@ -127,6 +131,7 @@ class LojaEmMemoria {
   store::BancoLocal banco;
   store::RecordSets sets;
   store::Configuracao configuracao;
+  dispatch::MemoriaDaImpressao memoria;
   api::ContextoDoServico servicoCtx;
   dispatch::ContextoDeImpressao ctx;
 };

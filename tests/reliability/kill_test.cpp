@@ -162,7 +162,7 @@ struct Papel {
   }
 };
 
-TEST(Sigkill, KilledThirtyTimesLosesNoDishAndRepeatsOnlyTheTicketInFlight) {
+TEST(Sigkill, KilledThirtyTimesLosesNoDishLeavesNothingUnconfirmedAndRepeatsOnlyTheTicketInFlight) {
   Loja loja;
   const auto configurado = loja.Configurar();
   ASSERT_EQ(configurado.status, 0) << configurado.saida;
@@ -208,8 +208,8 @@ TEST(Sigkill, KilledThirtyTimesLosesNoDishAndRepeatsOnlyTheTicketInFlight) {
   const std::set<int> pedidoConfirmados = loja.Codigos("itensPedidoConfirmados");
   confirmados.insert(pedidoConfirmados.begin(), pedidoConfirmados.end());
 
-  // An item killed between its local mark and its report stays printed and marked, but the
-  // service never hears of it (the report of a printed line is not sent again).
+  // An item killed between its local mark and its report is reported again by a later run
+  // (the service keeps listing it until then), so every printed item ends confirmed.
   auto marcado = [&loja](int codigo) {
     return loja.Marca("COMANDAPRODUTO", "CODIGOCOMANDAPRODUTO", codigo) == 1 ||
            loja.Marca("PEDIDOPRODUTO", "CODIGOPEDIDOPRODUTO", codigo) == 1;
@@ -259,9 +259,10 @@ TEST(Sigkill, KilledThirtyTimesLosesNoDishAndRepeatsOnlyTheTicketInFlight) {
 
   EXPECT_TRUE(perdidos.empty()) << ::testing::PrintToString(perdidos);
   EXPECT_TRUE(semRecibo.empty()) << ::testing::PrintToString(semRecibo);
-  // Each kill leaves at most one job in flight: printed but not yet marked (printed again
-  // after the restart), or marked but not yet reported.
-  EXPECT_LE(cozinhaEBar.repetidos + recibos.repetidos + ticketsSemConfirmacao, quedas);
+  EXPECT_TRUE(semConfirmacao.empty()) << ::testing::PrintToString(semConfirmacao);
+  // Each kill leaves at most one job in flight: printed but not yet marked, printed again
+  // after the restart.
+  EXPECT_LE(cozinhaEBar.repetidos + recibos.repetidos, quedas);
   EXPECT_GE(cozinhaEBar.trabalhos, kQuedas) << "the run was not busy";
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "app/road_fixture.h"
@@ -191,29 +192,77 @@ INSTANTIATE_TEST_SUITE_P(
                         true}),
     [](const auto& p) { return std::string(p.param.nome); });
 
-// A refused report of printed lines is only logged: the lines stay marked, and nothing is
-// printed twice for it.
-TEST(ConfirmacaoRecusada, IsLoggedAndTheTicketIsNotPrintedAgain) {
+// A report or an acceptance that fails after a ticket or receipt went out: refused, dropped,
+// or never answered. While it lasts the operator is alerted; once it clears, every printed
+// item ends confirmed and every order accepted, and nothing is printed a second time.
+struct FalhaDepoisDaImpressao {
+  const char* nome;
+  const char* caminho;  // the request that fails, below /api/
+  int status;           // 0: the real answer (delayed or dropped)
+  bool derrubar;
+  int atrasoMs;
+};
+
+void PrintTo(const FalhaDepoisDaImpressao& f, std::ostream* os) {
+  *os << f.nome;
+}
+
+class PedidoDepoisDaImpressao : public ::testing::TestWithParam<FalhaDepoisDaImpressao> {};
+
+TEST_P(PedidoDepoisDaImpressao, AlertsThenEndsConfirmedAndAcceptedWithNothingPrintedTwice) {
+  const FalhaDepoisDaImpressao& f = GetParam();
   Estrada e(testing::CenarioCozinhaEBar);
-  e.Configurar(e.Configuracao());
+  // A short total time-out, so that an answer that never comes ends the wait quickly.
+  std::filesystem::create_directories(e.raiz.PastaPrograma());
+  std::ofstream(e.raiz.PastaPrograma() / "Implantacao.json") << R"({"tempoTotalMs": 1500})";
+  e->Estado().AdicionarPedidos(
+      *api::LerJson(R"([{"CodigoPedido": 600, "Pessoa": {"Nome": "Ana"},
+    "ListaProduto": [{"CodigoPedidoProduto": 601, "Quantidade": 1, "Total": 9,
+      "Produto": {"Nome": "Suco", "Grupo": )" +
+                    api::EscreverJson(testing::Grupo(2, "Bar", e.bar.PortaTcp(), "Bematech")) +
+                    "}}]}]"),
+      "AGUARDANDO");
+  e.Configurar(e.Configuracao(false, 1, true));
   simulador::Falha falha;
-  falha.caminho = "comanda/integrar";
-  falha.status = 500;
-  falha.corpo = R"({"success": false, "message": "Itens n\u00e3o integrados"})";
+  falha.caminho = f.caminho;
+  falha.status = f.status;
+  falha.corpo = R"({"success": false, "message": "recusado"})";
+  falha.derrubar = f.derrubar;
+  falha.atrasoMs = f.atrasoMs;
   e->AdicionarFalha(falha);
   e.Controlador().Consulta().ExecutarCiclo();
 
-  EXPECT_EQ(Estrada::Trabalhos(e.cozinha), 1);
-  EXPECT_TRUE(TemLinha(e.log.Mensagens("AtualizarComandaProduto"), "Falha : Itens não integrados"));
-  EXPECT_TRUE(TemLinha(e.console.linhasLog, "AtualizarComandaProduto : Itens não integrados"));
-  EXPECT_TRUE(e.console.alertas.empty());
-  EXPECT_TRUE(e.Confirmados("itensComandaConfirmados").empty());
+  const std::vector<int> trabalhos = {Estrada::Trabalhos(e.cozinha), Estrada::Trabalhos(e.bar),
+                                      Estrada::Trabalhos(e.recibos)};
+  EXPECT_EQ(trabalhos, (std::vector<int>{1, 2, 2}));
+  ASSERT_FALSE(e.console.alertas.empty());
+  EXPECT_EQ(e.console.alertas.front().titulo, "Alerta de Conexão KelmoraPDV");
   EXPECT_TRUE(e.Controlador().Interruptor().Ligado());
 
   e->LimparFalhas();
   e.Controlador().Consulta().ExecutarCiclo();
-  EXPECT_EQ(Estrada::Trabalhos(e.cozinha), 1);
+  e.Controlador().Consulta().ExecutarCiclo();
+  EXPECT_EQ(e.Confirmados("itensComandaConfirmados"), (std::vector<int>{11}));
+  EXPECT_EQ(e.Confirmados("itensPedidoConfirmados"), (std::vector<int>{501, 601}));
+  EXPECT_EQ(e.Confirmados("pedidosAceitos"), (std::vector<int>{600}));
+  EXPECT_EQ((std::vector<int>{Estrada::Trabalhos(e.cozinha), Estrada::Trabalhos(e.bar),
+                              Estrada::Trabalhos(e.recibos)}),
+            trabalhos);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Matriz, PedidoDepoisDaImpressao,
+    ::testing::Values(
+        FalhaDepoisDaImpressao{"ItensDeComandaRecusados", "comanda/integrar", 500, false, 0},
+        FalhaDepoisDaImpressao{"ItensDeComandaDerrubados", "comanda/integrar", 0, true, 0},
+        FalhaDepoisDaImpressao{"ItensDeComandaSemResposta", "comanda/integrar", 0, false, 4000},
+        FalhaDepoisDaImpressao{"ItensDePedidoRecusados", "pedido/integrar", 500, false, 0},
+        FalhaDepoisDaImpressao{"ItensDePedidoDerrubados", "pedido/integrar", 0, true, 0},
+        FalhaDepoisDaImpressao{"ItensDePedidoSemResposta", "pedido/integrar", 0, false, 4000},
+        FalhaDepoisDaImpressao{"AceiteRecusado", "pedido/aceitar", 500, false, 0},
+        FalhaDepoisDaImpressao{"AceiteDerrubado", "pedido/aceitar", 0, true, 0},
+        FalhaDepoisDaImpressao{"AceiteSemResposta", "pedido/aceitar", 0, false, 4000}),
+    [](const auto& p) { return std::string(p.param.nome); });
 
 // An answer that never comes, with the program itself: the deployment settings' total
 // request time-out ends the wait, the alert carries it, the order half of the tick goes on,

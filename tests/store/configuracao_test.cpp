@@ -69,6 +69,30 @@ TEST_F(SettingsTest, FirstSaveInsertsKeyOneAndLaterSavesUpdateIt) {
             (std::vector<std::string>{"Inicio", "Fim", "Inicio", "Fim"}));
 }
 
+TEST_F(SettingsTest, AChangedLoginDiscardsTheStoredCommunicationCodes) {
+  struct Caso {
+    const char* nome;
+    void (*mudar)(Configuracao&);
+    bool descarta;
+  };
+  for (const Caso& k : {Caso{"nada", [](Configuracao&) {}, false},
+                        Caso{"via", [](Configuracao& c) { c.Via = 3; }, false},
+                        Caso{"usuario", [](Configuracao& c) { c.Usuario = "outra"; }, true},
+                        Caso{"senha", [](Configuracao& c) { c.Senha = "outra"; }, true},
+                        Caso{"email", [](Configuracao& c) { c.Email = "o@kelmora.test"; }, true}}) {
+    SCOPED_TRACE(k.nome);
+    ASSERT_TRUE(modelo.InserirAlterar(Valida()));
+    banco.Executar("DELETE FROM APIINTEGRACAOUSUARIO");
+    banco.Executar("INSERT INTO APIINTEGRACAOUSUARIO (CODIGOAPIINTEGRACAOUSUARIO) VALUES (1)");
+    Configuracao c = Valida();
+    k.mudar(c);
+    ASSERT_TRUE(modelo.InserirAlterar(c));
+    const FieldValue codigos =
+        banco.Preparar("select count(*) from APIINTEGRACAOUSUARIO").PrimeiroValor();
+    EXPECT_EQ(ComoInteiro(codigos), k.descarta ? 0 : 1);
+  }
+}
+
 TEST_F(SettingsTest, LoadingReadsTheRowAsTheSettingsViewDoes) {
   struct Caso {
     const char* impressao;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,8 +12,8 @@
 namespace kelmora::testing {
 
 // The service in memory, at the HTTP transport: it logs every login in, confirms every report,
-// accepts every order and lists nothing, unless a test gives a path an answer of its own. It
-// keeps every request it got.
+// accepts every order and lists nothing, unless a test gives a path an answer of its own or
+// drops its requests. It keeps every request it got.
 class ServicoEmMemoria final : public api::TransporteHttp {
  public:
   static constexpr const char* kEndereco = "http://servico.teste/api/";
@@ -32,6 +33,14 @@ class ServicoEmMemoria final : public api::TransporteHttp {
     Responder(std::move(caminho), R"({"success": false, "message": "recusado"})", 400);
   }
 
+  // Requests to paths beginning with `caminho` get no answer (a dropped connection), until
+  // Religar.
+  void Derrubar(std::string caminho) { derrubados_.insert(std::move(caminho)); }
+  void Religar() {
+    derrubados_.clear();
+    respostas_.clear();
+  }
+
   // The requests to paths beginning with `caminho`, in order.
   std::vector<Requisicao> Para(std::string_view caminho) const {
     std::vector<Requisicao> achadas;
@@ -45,6 +54,12 @@ class ServicoEmMemoria final : public api::TransporteHttp {
                            const api::HttpConfiguracao&) override {
     const std::string caminho = requisicao.endereco.substr(std::string_view(kEndereco).size());
     requisicoes.push_back({requisicao.verbo, caminho, requisicao.corpo.value_or("")});
+    for (const std::string& prefixo : derrubados_) {
+      if (caminho.rfind(prefixo, 0) == 0) {
+        throw api::ErroDeTransporte(
+            requisicao.verbo + " " + requisicao.endereco + ": Connection reset by peer", false);
+      }
+    }
     // The longest path given an answer of its own wins.
     const Resposta* escolhida = nullptr;
     std::size_t maior = 0;
@@ -78,6 +93,7 @@ class ServicoEmMemoria final : public api::TransporteHttp {
   }
 
   std::map<std::string, Resposta> respostas_;
+  std::set<std::string> derrubados_;
 };
 
 }  // namespace kelmora::testing

@@ -34,6 +34,9 @@ const char* const kAjudaConfigurar =
     "  --pula-linha-rodape N         linhas em branco entre as vias\n"
     "  --mensagem-rodape TEXTO       mensagem do rodapé do comprovante\n";
 
+// The settings were saved, but the service refused the login or could not be reached.
+constexpr int kLoginNaoConfirmado = 4;
+
 std::optional<int> Inteiro(const std::string& texto) {
   int valor = 0;
   const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
@@ -143,6 +146,10 @@ int Configurar(const CommandLine& linha, std::istream& entrada, std::ostream& sa
       return resultado.mensagem.empty() ? 1 : 2;
     }
     console.Escrever("Configurações gravadas em " + raiz.ArquivoBanco().string());
+    if (!resultado.empresaBuscada) {
+      erro << "configurar: o login não foi confirmado: " << resultado.falhaDoServico << "\n";
+      return kLoginNaoConfirmado;
+    }
     return 0;
   } catch (const std::exception& e) {
     erro << "configurar: " << e.what() << "\n";

@@ -4,27 +4,50 @@
 
 namespace kelmora::app {
 
+namespace {
+
+std::string MotivoDaFalha(const api::ResultadoDaEmpresa& empresa, const std::string& endereco) {
+  using Situacao = api::ResultadoDaEmpresa::Situacao;
+  switch (empresa.situacao) {
+    case Situacao::Adicionada:
+      break;
+    case Situacao::SemConexao:
+      return "sem conexão de internet para o serviço em " + endereco;
+    case Situacao::LoginRecusado:
+      return "o serviço em " + endereco + " recusou o login: " + empresa.mensagem;
+    case Situacao::ErroDoServico:
+      return "o serviço em " + endereco + " respondeu com erro: " + empresa.mensagem;
+  }
+  return "";
+}
+
+}  // namespace
+
 Configurador::ResultadoDaGravacao Configurador::Salvar(const store::Configuracao& nova) {
   if (const auto problema = nova.ValidarLogin()) {
     estado_.Console().MostrarMensagem("Aviso do Sistema", problema->mensagem);
-    return {false, problema->mensagem};
+    return {false, problema->mensagem, false, ""};
   }
   estado_.configuracao = nova;
   estado_.configuracao.HostMapas = estado_.DadosDeImplantacao().hostMapas;
   if (!estado_.banco.Conectado()) estado_.ConectarBanco();
-  if (!estado_.configuracaoNoBanco.InserirAlterar(estado_.configuracao)) return {false, ""};
+  if (!estado_.configuracaoNoBanco.InserirAlterar(estado_.configuracao)) {
+    return {false, "", false, ""};
+  }
   estado_.DefinirIntervalo(estado_.configuracao.TempoConsulta);
   estado_.consulta.Ligar();
+  const std::string& endereco = estado_.Servico().enderecoAPI;
+  api::ResultadoDaEmpresa empresa;
   try {
-    api::BuscarDadosEmpresa(estado_.Servico(), estado_.sets.RMDEmpresa,
-                            estado_.primeiraConfiguracao);
+    empresa = estado_.BuscarEmpresaNoServico();
   } catch (const std::exception& e) {
     estado_.RegistrarLog("InserirAlterar", std::string("Except : ") + e.what());
-    return {true, ""};
+    return {true, "", false,
+            "não foi possível buscar a empresa no serviço em " + endereco + ": " + e.what()};
   }
   estado_.GravarRodapeNaEmpresa();
   estado_.timerMinimiza = true;
-  return {true, ""};
+  return {true, "", empresa.Adicionada(), MotivoDaFalha(empresa, endereco)};
 }
 
 }  // namespace kelmora::app

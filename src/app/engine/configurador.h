@@ -18,11 +18,16 @@ class Configurador {
   struct ResultadoDaGravacao {
     bool salvo = false;
     std::string mensagem;  // the validation message, when one stopped the save
+    // With the row written: whether the login and the company fetch succeeded, and if not,
+    // why (the service's message, or the failure to reach it), naming the service's address.
+    bool empresaBuscada = false;
+    std::string falhaDoServico;
   };
   // Checks the login fields (the first empty one stops the save with its message in a message
-  // box "Aviso do Sistema"), then writes the settings row, puts the settings into effect
-  // (polling interval, polling on), fetches the company with the new login and writes the
-  // footer into it. `salvo` tells whether the row was written.
+  // box "Aviso do Sistema"), then writes the settings row (a changed user, password or e-mail
+  // discards the stored communication codes, so the fetch logs in anew), puts the settings into
+  // effect (polling interval, polling on), fetches the company with the new login and writes
+  // the footer into it. `salvo` tells whether the row was written.
   ResultadoDaGravacao Salvar(const store::Configuracao& nova);
 
  private:

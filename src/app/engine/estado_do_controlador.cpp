@@ -3,7 +3,6 @@
 #include <cmath>
 #include <system_error>
 
-#include "api/buscar_dados_empresa.h"
 #include "app/engine/mostrar_vista.h"
 #include "app/release.h"
 
@@ -43,6 +42,13 @@ bool ServicoLocal(const std::string& endereco) {
     if (endereco.find(host) != std::string::npos) return true;
   }
   return false;
+}
+
+bool Https(std::string endereco) {
+  for (char& c : endereco) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return endereco.rfind("https://", 0) == 0;
 }
 
 }  // namespace
@@ -96,6 +102,7 @@ void EstadoDoControlador::PrepararContextos() {
     enderecoApi = implantacao_.enderecoProducao;
   }
   if (opcoes_.urlApi) enderecoApi = *opcoes_.urlApi;
+  AvisarSeSemCriptografia();
 
   const platform::InternetState* internet = dep_.internet;
   if (internet == nullptr) {
@@ -113,12 +120,37 @@ void EstadoDoControlador::PrepararContextos() {
   impressao_ = std::make_unique<dispatch::ContextoDeImpressao>(dispatch::ContextoDeImpressao{
       banco, sets, *servico_, configuracao,
       printing::AmbienteDoFormulario{dep_.raiz, dep_.relogio, dep_.paginas, dep_.logFormulario,
-                                     dep_.spooler, dep_.portas}});
+                                     dep_.spooler, dep_.portas},
+      memoria});
+}
+
+void EstadoDoControlador::AvisarSeSemCriptografia() {
+  // Allowed (a gateway on the shop's own network may need it), but never silently: the login
+  // and the customers' data would cross the network in clear.
+  if (Https(enderecoApi) || ServicoLocal(enderecoApi)) return;
+  const std::string aviso = "Aviso : o endereço do serviço " + enderecoApi +
+                            " não usa https; a senha e os dados dos clientes trafegam sem "
+                            "criptografia.";
+  RegistrarLog("EnderecoAPI", aviso);
+  dep_.console.AdicionarLinhaLog(
+      platform::LinhaDoLogDeTela(dep_.relogio.Agora(), dep_.formatos, aviso));
+}
+
+api::ResultadoDaEmpresa EstadoDoControlador::BuscarEmpresaNoServico() {
+  empresaBuscada = false;
+  store::RecordSet empresa = store::CriarRMDEmpresa(dep_.formatos);
+  api::ResultadoDaEmpresa resultado =
+      api::BuscarDadosEmpresa(*servico_, empresa, primeiraConfiguracao);
+  if (resultado.Adicionada()) {
+    sets.RMDEmpresa = std::move(empresa);
+    empresaBuscada = true;
+  }
+  return resultado;
 }
 
 void EstadoDoControlador::BuscarDadosEmpresa() {
   try {
-    api::BuscarDadosEmpresa(*servico_, sets.RMDEmpresa, primeiraConfiguracao);
+    BuscarEmpresaNoServico();
   } catch (const std::exception& e) {
     RegistrarLog("BuscarDadosEmpresa", std::string("Except : ") + e.what());
     servico_->LinhaDeTela(std::string("BuscarDadosEmpresa : ") + e.what());

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "api/buscar_dados_empresa.h"
 #include "api/contexto_do_servico.h"
 #include "api/credenciais_no_banco.h"
 #include "app/engine/dependencias_do_controlador.h"
@@ -45,8 +46,14 @@ class EstadoDoControlador {
   bool Configurado();
   // The polling interval: the settings' seconds, or the run's own option.
   void DefinirIntervalo(int segundos);
-  // The company header from the service into RMDEmpresa. When the service gives no usable
-  // answer the company stays unknown (the next cycle asks again) and the error is reported.
+  // The company header from the service. On success RMDEmpresa holds the company's row alone
+  // (it replaces a footer-only row, or an earlier login's company, so that the receipt reads
+  // it first) and `empresaBuscada` is set; otherwise the set stays as it was and the flag is
+  // cleared. The service's failures are reported by the fetch; throws when no usable answer
+  // came back.
+  api::ResultadoDaEmpresa BuscarEmpresaNoServico();
+  // The same for start-up and polling: an error that escapes it is logged and shown, and the
+  // company stays unknown (the next cycle asks again).
   void BuscarDadosEmpresa();
   // The footer of the settings into the current row of RMDEmpresa (a row holding only these
   // two fields is added when the set is empty).
@@ -65,17 +72,25 @@ class EstadoDoControlador {
   store::Configuracao configuracao;
   store::ConfiguracaoNoBanco configuracaoNoBanco;
   InterruptorDeConsulta consulta;
+  // What the print dispatch remembers from one step to the next.
+  dispatch::MemoriaDaImpressao memoria;
   // The delayed hide of the window into the notification area (window front ends only).
   bool timerMinimiza = true;
   // The start-up loading already ran: later activations do nothing.
   bool formAberto = false;
   // The database file was created in this run.
   bool primeiraConfiguracao = true;
+  // The last company fetch succeeded: RMDEmpresa holds the company's row. Until then every
+  // polling cycle asks again; a row holding only the footer does not count.
+  bool empresaBuscada = false;
   std::string caption;
   std::string enderecoApi;
 
  private:
   class ConsoleDoControlador;
+
+  // A service address that is not https (nor on this machine) is warned about.
+  void AvisarSeSemCriptografia();
 
   std::unique_ptr<ConsoleDoControlador> console_;
   std::unique_ptr<platform::InternetState> internetDoSistema_;

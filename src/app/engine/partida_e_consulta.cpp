@@ -91,7 +91,8 @@ void PartidaEConsulta::CarregamentoInicial(const store::RecordSet& linha) {
 
 void PartidaEConsulta::ExecutarCiclo() {
   estado_.consulta.Desligar();
-  if (estado_.sets.RMDEmpresa.Vazio()) {
+  estado_.memoria.NovoCiclo();
+  if (!estado_.empresaBuscada) {
     estado_.BuscarDadosEmpresa();
     estado_.GravarRodapeNaEmpresa();
   }
@@ -106,6 +107,7 @@ void PartidaEConsulta::ExecutarCiclo() {
 
 void PartidaEConsulta::AtualizarAgora() {
   estado_.consulta.Desligar();
+  estado_.memoria.NovoCiclo();
   api::BuscarDadosComanda(estado_.Servico(), estado_.sets, *this);
   api::BuscarDadosPedidos(estado_.Servico(), estado_.sets, *this,
                           estado_.configuracao.SomenteAceitos);
@@ -150,6 +152,14 @@ void PartidaEConsulta::BuscarDadosPedidosImpressao() {
 
 void PartidaEConsulta::RegistraImpressoPedidoProdutoSemGrupo() {
   dispatch::RegistraImpressoPedidoProdutoSemGrupo(estado_.Impressao());
+}
+
+void PartidaEConsulta::ReconfirmarComandaProduto() {
+  dispatch::CicloDeImpressao(estado_.Impressao(), dispatch::kTicketComanda).ReconfirmarImpressos();
+}
+
+void PartidaEConsulta::ReconfirmarPedidoProduto() {
+  dispatch::CicloDeImpressao(estado_.Impressao(), dispatch::kTicketPedido).ReconfirmarImpressos();
 }
 
 }  // namespace kelmora::app

@@ -47,9 +47,11 @@ class PartidaEConsulta final : private api::EtapasDoCiclo {
   void GravarBancoLocal() override;
   void BuscarDadosImpressao() override;
   void RegistraImpressoProdutoSemGrupo() override;
+  void ReconfirmarComandaProduto() override;
   void GravarPedidosBancoLocal() override;
   void BuscarDadosPedidosImpressao() override;
   void RegistraImpressoPedidoProdutoSemGrupo() override;
+  void ReconfirmarPedidoProduto() override;
 
   EstadoDoControlador& estado_;
 };
