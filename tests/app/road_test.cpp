@@ -175,41 +175,60 @@ TEST(Estrada, ReceiptWorkFileCarriesTheDirectionsAndTheItemLine) {
 }
 
 TEST(Estrada, CompanyUnknownAtStartUpIsFetchedOnceTheServiceAnswers) {
-  Estrada e([](Estrada& estrada) { return Cenario(estrada, kPedidos); });
-  e.Configurar(e.Configuracao(false, 1));
-  // A later run starts while every company request is dropped; the orders still come.
-  simulador::Falha falha;
-  falha.caminho = "pessoa";
-  falha.derrubar = true;
-  e->AdicionarFalha(falha);
-  auto c = e.NovoControlador(OpcoesDoControlador{e->UrlBase(), e.sim.ArquivoCA(), std::nullopt});
-  c->Consulta().Iniciar();
-  c->Consulta().ExecutarCiclo();
-  ASSERT_EQ(Estrada::Trabalhos(e.recibos), 1);
-  const std::string semEmpresa = e.recibos.Trabalho(1);
-  EXPECT_EQ(semEmpresa.find("Cantina da Nona"), std::string::npos) << semEmpresa;
-  EXPECT_NE(semEmpresa.find("Obrigado e volte sempre!"), std::string::npos) << semEmpresa;
+  struct Caso {
+    const char* nome;
+    int status;
+    bool derrubar;
+    int atrasoMs;
+  };
+  const Caso casos[] = {
+      {"Derrubada", 0, true, 0},
+      {"Recusada", 500, false, 0},
+      {"SemResposta", 0, false, 4000},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    Estrada e([](Estrada& estrada) { return Cenario(estrada, kPedidos); });
+    e.Configurar(e.Configuracao(false, 1));
+    // A later run starts while every company request fails; the orders still come. A short
+    // total time-out ends the wait for an answer that never comes.
+    std::ofstream(e.raiz.PastaPrograma() / "Implantacao.json") << R"({"tempoTotalMs": 1500})";
+    simulador::Falha falha;
+    falha.caminho = "pessoa";
+    falha.status = caso.status;
+    falha.corpo = R"({"success": false, "message": "indisponível"})";
+    falha.derrubar = caso.derrubar;
+    falha.atrasoMs = caso.atrasoMs;
+    e->AdicionarFalha(falha);
+    auto c = e.NovoControlador(OpcoesDoControlador{e->UrlBase(), e.sim.ArquivoCA(), std::nullopt});
+    c->Consulta().Iniciar();
+    c->Consulta().ExecutarCiclo();
+    ASSERT_EQ(Estrada::Trabalhos(e.recibos), 1);
+    const std::string semEmpresa = e.recibos.Trabalho(1);
+    EXPECT_EQ(semEmpresa.find("Cantina da Nona"), std::string::npos) << semEmpresa;
+    EXPECT_NE(semEmpresa.find("Obrigado e volte sempre!"), std::string::npos) << semEmpresa;
 
-  // Once the service answers, the next cycle fetches the company: the next receipt carries
-  // it, with the footer.
-  e->LimparFalhas();
-  e->Estado().AdicionarPedidos(*api::LerJson(R"([{"CodigoPedido": 700, "ValorTotal": 9,
+    // Once the service answers, the next cycle fetches the company: the next receipt carries
+    // it, with the footer.
+    e->LimparFalhas();
+    e->Estado().AdicionarPedidos(*api::LerJson(R"([{"CodigoPedido": 700, "ValorTotal": 9,
     "Pessoa": {"Nome": "Caio"}, "ListaProduto": [{"CodigoPedidoProduto": 701, "Quantidade": 1,
       "Total": 9, "Produto": {"Nome": "Água"}}]}])"),
-                               "ACEITO");
-  c->Consulta().ExecutarCiclo();
-  ASSERT_EQ(Estrada::Trabalhos(e.recibos), 2);
-  const std::string comEmpresa = e.recibos.Trabalho(2);
-  EXPECT_NE(comEmpresa.find("Cantina da Nona"), std::string::npos) << comEmpresa;
-  EXPECT_NE(comEmpresa.find("CNPJ : 12.345.678/0001-99"), std::string::npos) << comEmpresa;
-  EXPECT_NE(comEmpresa.find("Obrigado e volte sempre!"), std::string::npos) << comEmpresa;
-  EXPECT_EQ(c->Estado().sets.RMDEmpresa.Quantidade(), 1u);
+                                 "ACEITO");
+    c->Consulta().ExecutarCiclo();
+    ASSERT_EQ(Estrada::Trabalhos(e.recibos), 2);
+    const std::string comEmpresa = e.recibos.Trabalho(2);
+    EXPECT_NE(comEmpresa.find("Cantina da Nona"), std::string::npos) << comEmpresa;
+    EXPECT_NE(comEmpresa.find("CNPJ : 12.345.678/0001-99"), std::string::npos) << comEmpresa;
+    EXPECT_NE(comEmpresa.find("Obrigado e volte sempre!"), std::string::npos) << comEmpresa;
+    EXPECT_EQ(c->Estado().sets.RMDEmpresa.Quantidade(), 1u);
 
-  // Known now: later cycles do not ask again.
-  e->LimparRequisicoes();
-  c->Consulta().ExecutarCiclo();
-  for (const auto& r : e->Requisicoes()) {
-    EXPECT_NE(r.caminho.rfind("pessoa", 0), 0u) << r.caminho;
+    // Known now: later cycles do not ask again.
+    e->LimparRequisicoes();
+    c->Consulta().ExecutarCiclo();
+    for (const auto& r : e->Requisicoes()) {
+      EXPECT_NE(r.caminho.rfind("pessoa", 0), 0u) << r.caminho;
+    }
   }
 }
 

@@ -146,6 +146,9 @@ int Configurar(const CommandLine& linha, std::istream& entrada, std::ostream& sa
       return resultado.mensagem.empty() ? 1 : 2;
     }
     console.Escrever("Configurações gravadas em " + raiz.ArquivoBanco().string());
+    if (!resultado.aviso.empty()) {
+      erro << "configurar: aviso: " << resultado.aviso << "\n";
+    }
     if (!resultado.empresaBuscada) {
       erro << "configurar: o login não foi confirmado: " << resultado.falhaDoServico << "\n";
       return kLoginNaoConfirmado;

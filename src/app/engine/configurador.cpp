@@ -1,6 +1,7 @@
 #include "app/engine/configurador.h"
 
 #include "api/buscar_dados_empresa.h"
+#include "dispatch/imprimir_recibo_pedido.h"
 
 namespace kelmora::app {
 
@@ -21,19 +22,26 @@ std::string MotivoDaFalha(const api::ResultadoDaEmpresa& empresa, const std::str
   return "";
 }
 
+// Receipt copies asked for with no receipt printer or model: no receipt would ever print.
+std::string AvisoDoRecibo(const store::Configuracao& c) {
+  if (c.Via <= 0) return "";
+  return dispatch::FaltaNaImpressoraDoRecibo(c).value_or("");
+}
+
 }  // namespace
 
 Configurador::ResultadoDaGravacao Configurador::Salvar(const store::Configuracao& nova) {
   if (const auto problema = nova.ValidarLogin()) {
     estado_.Console().MostrarMensagem("Aviso do Sistema", problema->mensagem);
-    return {false, problema->mensagem, false, ""};
+    return {false, problema->mensagem, false, "", ""};
   }
   estado_.configuracao = nova;
   estado_.configuracao.HostMapas = estado_.DadosDeImplantacao().hostMapas;
   if (!estado_.banco.Conectado()) estado_.ConectarBanco();
   if (!estado_.configuracaoNoBanco.InserirAlterar(estado_.configuracao)) {
-    return {false, "", false, ""};
+    return {false, "", false, "", ""};
   }
+  const std::string aviso = AvisoDoRecibo(estado_.configuracao);
   estado_.DefinirIntervalo(estado_.configuracao.TempoConsulta);
   estado_.consulta.Ligar();
   const std::string& endereco = estado_.Servico().enderecoAPI;
@@ -43,11 +51,11 @@ Configurador::ResultadoDaGravacao Configurador::Salvar(const store::Configuracao
   } catch (const std::exception& e) {
     estado_.RegistrarLog("InserirAlterar", std::string("Except : ") + e.what());
     return {true, "", false,
-            "não foi possível buscar a empresa no serviço em " + endereco + ": " + e.what()};
+            "não foi possível buscar a empresa no serviço em " + endereco + ": " + e.what(), aviso};
   }
   estado_.GravarRodapeNaEmpresa();
   estado_.timerMinimiza = true;
-  return {true, "", empresa.Adicionada(), MotivoDaFalha(empresa, endereco)};
+  return {true, "", empresa.Adicionada(), MotivoDaFalha(empresa, endereco), aviso};
 }
 
 }  // namespace kelmora::app

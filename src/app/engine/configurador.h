@@ -22,6 +22,9 @@ class Configurador {
     // why (the service's message, or the failure to reach it), naming the service's address.
     bool empresaBuscada = false;
     std::string falhaDoServico;
+    // With the row written: a setting the saved ones leave missing (receipt copies asked for
+    // with no receipt printer or model), as the operator is told it; empty when none.
+    std::string aviso;
   };
   // Checks the login fields (the first empty one stops the save with its message in a message
   // box "Aviso do Sistema"), then writes the settings row (a changed user, password or e-mail
