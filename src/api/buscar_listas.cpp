@@ -23,7 +23,18 @@ bool BuscarListas(const ContextoDoServico& ctx, const TipoDeDownload& tipo,
     for (std::size_t i = 0; i < caminhos.size(); ++i) {
       const char* caminho = caminhos[i];
       const std::optional<JsonValue> resposta = cliente->listarDados(caminho, 0);
-      if (!resposta) throw ErroJson(std::string("Sem resposta do serviço para ") + caminho);
+      if (!resposta) {
+        // No answer at all (the login or the request could not reach the service): the
+        // operator sees why at every tick it lasts, not only the activity log.
+        const std::string semResposta = std::string("Sem resposta do serviço para ") + caminho;
+        const std::string mensagem = cliente->ultimaFalha().empty()
+                                         ? semResposta
+                                         : semResposta + " (" + cliente->ultimaFalha() + ")";
+        ctx.LinhaDeTela(passo + " - ERRO : " + mensagem);
+        ctx.console.AtualizarStatus(kStatusSemServico);
+        ctx.console.MostrarAlerta(kAlertaDeConexao, TextoDeErroDeConexao(mensagem));
+        throw ErroJson(semResposta);
+      }
       if (tipo.registrarRetorno) {
         ctx.Log(passo, "RetornoJson : " + std::string(caminho) + EscreverJsonParaLog(*resposta));
       }

@@ -44,6 +44,8 @@ inline constexpr const char* kAlertaDeConexao = "Alerta de Conexão KelmoraPDV";
 std::string TextoSemConexao();
 // The advice followed by "Mensagem original : " and the service's message.
 std::string TextoDeErroDeConexao(std::string_view mensagem);
+// The status line while a download gets no answer from the service.
+inline constexpr const char* kStatusSemServico = "Sem resposta do serviço KelmoraPDV";
 
 // A group printer given as an address ("192.168.0.50") becomes a network port on 9100; paths
 // that already begin with "TCP:" (exactly so), and those without a ".", stay as they are.

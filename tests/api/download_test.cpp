@@ -118,7 +118,7 @@ TEST_F(DownloadTest, ComandaDownloadFailures) {
     int status;
     bool sucesso;
     std::string log;     // the last BuscarDadosComanda message
-    std::string alerta;  // empty: none
+    std::string alerta;  // the start of the alert's text; empty: none
   };
   const std::string semConexao =
       "Atenção!\r\nPor favor verifique sua internet, esta apresentando problema conexão.\r\n";
@@ -128,7 +128,9 @@ TEST_F(DownloadTest, ComandaDownloadFailures) {
                 "Retorno : HTTP/1.1 500 Internal Server Error",
                 semConexao + "Mensagem original : HTTP/1.1 500 Internal Server Error"},
            Caso{"MalformedJson", false, "{\"ListaComandas\": [", 200, false,
-                "Except : Sem resposta do serviço para comanda/listar/integracao", ""},
+                "Except : Sem resposta do serviço para comanda/listar/integracao",
+                semConexao +
+                    "Mensagem original : Sem resposta do serviço para comanda/listar/integracao"},
            Caso{"NoListAndNoMessage", false, "{}", 200, false, "Except : Value 'message' not found",
                 ""},
        }) {
@@ -143,7 +145,7 @@ TEST_F(DownloadTest, ComandaDownloadFailures) {
     ASSERT_EQ(t.console.alertas.size(), c.alerta.empty() ? 0u : 1u);
     if (!c.alerta.empty()) {
       EXPECT_EQ(t.console.alertas[0].titulo, "Alerta de Conexão KelmoraPDV");
-      EXPECT_EQ(t.console.alertas[0].texto, c.alerta);
+      EXPECT_EQ(t.console.alertas[0].texto.rfind(c.alerta, 0), 0u) << t.console.alertas[0].texto;
     }
     EXPECT_TRUE(passos.chamadas.empty());
   }

@@ -337,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "{\"message\":\"N\\u00e3o existe dados para autentica\\u00e7\\u00e3o\"}",
                           "Retorno : Não existe dados para autenticação", true},
                       FalhaDoServico{"MalformedJson", "comanda/listar", 200,
-                                     "{\"ListaComandas\": [", "Except : ", false}),
+                                     "{\"ListaComandas\": [", "Except : ", true}),
     [](const auto& p) { return std::string(p.param.nome); });
 
 TEST(Estrada, UnreachableServiceIsAConnectionAlert) {

@@ -41,7 +41,7 @@ struct FalhaDeResposta {
   std::string (*corpo)();
   bool derrubar;
   const char* passo;     // BuscarDadosComanda or BuscarDadosPedidos
-  bool excecao;          // a failure of the download: logged after "Except : ", no alert
+  bool excecao;          // a failure of the download: logged after "Except : "
   const char* mensagem;  // the start of the message that reaches the log (screen and alert);
                          // {URL} stands for the service's base address
 };
@@ -68,19 +68,15 @@ TEST_P(RespostaComFalha, ReportedPrintsNothingOfThatListKeepsPollingAndRecovers)
   const bool comandas = std::string(f.passo) == "BuscarDadosComanda";
   const std::string mensagem = testing::Substituir(f.mensagem, {{"{URL}", e->UrlBase()}});
   const auto mensagens = e.log.Mensagens(f.passo);
-  if (f.excecao) {
-    EXPECT_TRUE(TemLinha(mensagens, "Except : " + mensagem)) << ::testing::PrintToString(mensagens);
-    EXPECT_TRUE(e.console.alertas.empty());
-  } else {
-    EXPECT_TRUE(TemLinha(mensagens, "Retorno : " + mensagem))
-        << ::testing::PrintToString(mensagens);
-    EXPECT_TRUE(TemLinha(e.console.linhasLog, std::string(f.passo) + " - ERRO : " + mensagem))
-        << ::testing::PrintToString(e.console.linhasLog);
-    ASSERT_EQ(e.console.alertas.size(), 1u);
-    EXPECT_EQ(e.console.alertas[0].titulo, "Alerta de Conexão KelmoraPDV");
-    const std::string texto = std::string(kConselho) + "Mensagem original : " + mensagem;
-    EXPECT_EQ(e.console.alertas[0].texto.rfind(texto, 0), 0u) << e.console.alertas[0].texto;
-  }
+  EXPECT_TRUE(TemLinha(mensagens, (f.excecao ? "Except : " : "Retorno : ") + mensagem))
+      << ::testing::PrintToString(mensagens);
+  // Whatever failed, the operator is told on screen and in the connection alert.
+  EXPECT_TRUE(TemLinha(e.console.linhasLog, std::string(f.passo) + " - ERRO : " + mensagem))
+      << ::testing::PrintToString(e.console.linhasLog);
+  ASSERT_EQ(e.console.alertas.size(), 1u);
+  EXPECT_EQ(e.console.alertas[0].titulo, "Alerta de Conexão KelmoraPDV");
+  const std::string texto = std::string(kConselho) + "Mensagem original : " + mensagem;
+  EXPECT_EQ(e.console.alertas[0].texto.rfind(texto, 0), 0u) << e.console.alertas[0].texto;
   // The other list printed; this one printed, marked and confirmed nothing.
   EXPECT_EQ(Estrada::Trabalhos(comandas ? e.bar : e.cozinha), 1);
   EXPECT_EQ(Estrada::Trabalhos(comandas ? e.cozinha : e.bar), 0);
