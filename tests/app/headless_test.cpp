@@ -38,7 +38,20 @@ class ProgramaHeadless : public ::testing::Test {
                         "' --email LOJA@kelmora.test --senha-stdin --impressao I";
     for (const std::string& a : Comum())
       linha += " '" + a + "'";
-    return Executar({"/bin/sh", "-c", linha});
+    return Executar({"/bin/sh", "-c", linha + " 2>&1"});
+  }
+  // Standard error alone.
+  static testing::Execucao SoErros(const std::vector<std::string>& argumentos) {
+    std::string linha;
+    for (const std::string& a : argumentos)
+      linha += " '" + a + "'";
+    return Executar({"/bin/sh", "-c", linha + " 2>&1 >/dev/null"});
+  }
+  static int Vezes(const std::string& texto, const std::string& trecho) {
+    int n = 0;
+    for (std::size_t p = 0; (p = texto.find(trecho, p)) != std::string::npos; p += trecho.size())
+      ++n;
+    return n;
   }
   std::vector<std::string> Headless(std::initializer_list<std::string> extra) const {
     std::vector<std::string> argumentos = {KELMORA_PROGRAM, "--headless"};
@@ -55,15 +68,19 @@ class ProgramaHeadless : public ::testing::Test {
 };
 
 TEST_F(ProgramaHeadless, ConfigureThenPollPrintsAndConfirms) {
-  // Unconfigured: it says how to configure and fails.
-  const auto semConfiguracao = Executar(Headless({"--ticks", "1"}));
+  // Unconfigured: it says once, on standard error, how to configure, fails, and leaves the
+  // folder as it was (nothing created).
+  const auto semConfiguracao = SoErros(Headless({"--ticks", "1"}));
   EXPECT_EQ(semConfiguracao.status, 3);
-  EXPECT_NE(semConfiguracao.saida.find("configurar"), std::string::npos);
+  EXPECT_EQ(Vezes(semConfiguracao.saida, "não está configurado"), 1) << semConfiguracao.saida;
+  EXPECT_NE(semConfiguracao.saida.find(" configurar --data-dir " + dados.string()),
+            std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dados));
 
+  // A missing login field: said once.
   const auto recusado = Configurar("s3gr3do", "   ");
   EXPECT_EQ(recusado.status, 2);
-  EXPECT_NE(recusado.saida.find("Campo Obrigatório : Informe o Usuário do KelmoraPDV."),
-            std::string::npos)
+  EXPECT_EQ(Vezes(recusado.saida, "Campo Obrigatório : Informe o Usuário do KelmoraPDV."), 1)
       << recusado.saida;
 
   const auto configurado = Configurar("s3gr3do");

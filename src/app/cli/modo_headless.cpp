@@ -2,9 +2,12 @@
 
 #include <atomic>
 #include <charconv>
+#include <filesystem>
 #include <istream>
 #include <limits>
 #include <ostream>
+#include <string>
+#include <system_error>
 
 #include "app/cli/ambiente_do_programa.h"
 #include "app/cli/command_line.h"
@@ -51,6 +54,12 @@ std::optional<double> Segundos(const std::optional<std::string>& texto) {
   return valor;
 }
 
+std::string NaoConfigurado(const platform::DataRoot& raiz) {
+  return "O controlador não está configurado em " + raiz.Raiz().string() +
+         ". Configure-o antes com:\n  ControleImpressaoKelmoraPDV configurar --data-dir " +
+         raiz.Raiz().string() + " --usuario USUARIO --email EMAIL --senha-stdin [opções]\n";
+}
+
 int Headless(const CommandLine& linha, std::istream&, std::ostream& saida, std::ostream& erro) {
   const auto ticks = Inteiro(linha.Valor("--ticks"));
   const auto intervalo = Segundos(linha.Valor("--intervalo"));
@@ -67,6 +76,12 @@ int Headless(const CommandLine& linha, std::istream&, std::ostream& saida, std::
   const auto dataDir = linha.Valor("--data-dir");
   const platform::DataRoot raiz = platform::DataRoot::Resolver(
       dataDir ? std::optional<std::filesystem::path>(*dataDir) : std::nullopt);
+  // A folder that was never configured is left as it is: nothing is created there.
+  std::error_code semArquivo;
+  if (!std::filesystem::exists(raiz.ArquivoBanco(), semArquivo)) {
+    erro << NaoConfigurado(raiz);
+    return 3;
+  }
   std::unique_ptr<platform::InstanciaUnica> instancia =
       platform::TentarInstanciaUnica(raiz.PastaPrograma() / "ControleImpressaoKelmoraPDV.lock");
   if (!instancia && !raiz.MultiplasInstanciasPermitidas()) {
@@ -94,11 +109,7 @@ int Headless(const CommandLine& linha, std::istream&, std::ostream& saida, std::
     console.Escrever(caption);
     if (!configurado) {
       motor.Parar();
-      console.Escrever("O controlador não está configurado em " + raiz.Raiz().string() +
-                       ". Configure-o antes com:\n  ControleImpressaoKelmoraPDV configurar "
-                       "--data-dir " +
-                       raiz.Raiz().string() +
-                       " --usuario USUARIO --email EMAIL --senha-stdin [opções]");
+      erro << NaoConfigurado(raiz);
       return 3;
     }
     while (!platform::AguardarPedidoDeParada(std::chrono::milliseconds(200))) {

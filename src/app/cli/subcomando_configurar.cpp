@@ -135,6 +135,11 @@ int Configurar(const CommandLine& linha, std::istream& entrada, std::ostream& sa
       return 2;
     }
 
+    // A missing login field is a mistake on this command line: said once, here.
+    if (const auto faltando = c.ValidarLogin()) {
+      erro << "configurar: " << faltando->mensagem << "\n";
+      return 2;
+    }
     const auto resultado = controlador.Configuracoes().Salvar(c);
     if (!resultado.salvo) {
       erro << "configurar: "
