@@ -65,6 +65,15 @@ std::string TEscBematech::ComandoQrCode(std::string_view dados) {
   return saida;
 }
 
+bool TEscBematech::CabeNoQrCode(std::string_view dados) const {
+  // GS k Q counts the data in 16 bits.
+  return dados.size() <= 0xFFFF;
+}
+
+bool TEscBematech::CabeNoCodBarras(std::string_view codigo) const {
+  return CabeNoGsK(codigo);
+}
+
 std::string TEscBematech::ComandoCodBarras(TTipoCodigoBarras tipo, std::string_view codigo) {
   return CodBarrasGsK(tipo, codigo, driver_.ConfigBarras);
 }
@@ -77,6 +86,12 @@ std::string TEscBematech::ComandoGaveta(int gaveta) {
 
 TEscElgin::TEscElgin(TPosPrinterEstado& driver) : TEscBematech(driver) {
   modeloStr_ = "EscElgin";
+}
+
+bool TEscElgin::CabeNoQrCode(std::string_view dados) const {
+  // The block ends at a NUL byte: data holding one would end it early and the rest would be
+  // read as commands.
+  return dados.find('\0') == std::string_view::npos;
 }
 
 std::string TEscElgin::ComandoQrCode(std::string_view dados) {

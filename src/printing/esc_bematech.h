@@ -11,6 +11,8 @@ class TEscBematech : public TPosPrinterClass {
 
   std::string ComandoCodBarras(TTipoCodigoBarras tipo, std::string_view codigo) override;
   std::string ComandoQrCode(std::string_view dados) override;
+  bool CabeNoQrCode(std::string_view dados) const override;
+  bool CabeNoCodBarras(std::string_view codigo) const override;
   std::string ComandoPaginaCodigo(TPaginaDeCodigo pagina) override;
   std::string ComandoGaveta(int gaveta) override;
   std::string ComandoInicializa() override;
@@ -22,6 +24,7 @@ class TEscElgin : public TEscBematech {
   explicit TEscElgin(TPosPrinterEstado& driver);
 
   std::string ComandoQrCode(std::string_view dados) override;
+  bool CabeNoQrCode(std::string_view dados) const override;
 };
 
 }  // namespace kelmora::printing

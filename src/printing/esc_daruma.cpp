@@ -46,6 +46,16 @@ std::string TEscDaruma::ComandoInicializa() {
   return saida + TPosPrinterClass::ComandoInicializa();
 }
 
+bool TEscDaruma::CabeNoQrCode(std::string_view dados) const {
+  // ESC 0x81 counts the data and two more bytes in 16 bits.
+  return dados.size() + 2 <= 0xFFFF;
+}
+
+bool TEscDaruma::CabeNoCodBarras(std::string_view codigo) const {
+  // ESC b ends the data at a NUL byte.
+  return codigo.find('\0') == std::string_view::npos;
+}
+
 std::string TEscDaruma::ComandoQrCode(std::string_view dados) {
   TConfigQRCode& qr = driver_.ConfigQRCode;
   const int largura = qr.LarguraModulo() == 0 ? 5 : std::clamp(qr.LarguraModulo(), 3, 7);

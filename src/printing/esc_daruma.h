@@ -15,6 +15,8 @@ class TEscDaruma : public TPosPrinterClass {
 
   std::string ComandoCodBarras(TTipoCodigoBarras tipo, std::string_view codigo) override;
   std::string ComandoQrCode(std::string_view dados) override;
+  bool CabeNoQrCode(std::string_view dados) const override;
+  bool CabeNoCodBarras(std::string_view codigo) const override;
   std::string ComandoGaveta(int gaveta) override;
   std::string ComandoInicializa() override;
 

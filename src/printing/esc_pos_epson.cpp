@@ -82,6 +82,20 @@ std::string TEscPosEpson::ComandoPaginaCodigo(TPaginaDeCodigo pagina) {
   }
 }
 
+bool TEscPosEpson::CabeNoQrCode(std::string_view dados) const {
+  // GS ( k pL pH counts the data and three more bytes in 16 bits.
+  return dados.size() + 3 <= 0xFFFF;
+}
+
+bool TEscPosEpson::CabeNoCodBarras(std::string_view codigo) const {
+  return CabeNoGsK(codigo);
+}
+
+bool CabeNoGsK(std::string_view codigo) {
+  // GS k m n counts the data (and code 128's two-byte prefix) in one byte.
+  return codigo.size() + 2 <= 0xFF;
+}
+
 std::string TEscPosEpson::ComandoQrCode(std::string_view dados) {
   const TConfigQRCode& qr = driver_.ConfigQRCode;
   std::string saida;

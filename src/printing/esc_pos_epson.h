@@ -12,6 +12,8 @@ class TEscPosEpson : public TPosPrinterClass {
 
   std::string ComandoCodBarras(TTipoCodigoBarras tipo, std::string_view codigo) override;
   std::string ComandoQrCode(std::string_view dados) override;
+  bool CabeNoQrCode(std::string_view dados) const override;
+  bool CabeNoCodBarras(std::string_view codigo) const override;
   std::string ComandoPaginaCodigo(TPaginaDeCodigo pagina) override;
   std::string ComandoGaveta(int gaveta) override;
   std::string ComandoFonte(TFonteFlag flag, bool ligar) override;
@@ -22,6 +24,8 @@ class TEscPosEpson : public TPosPrinterClass {
 
 // GS k m n d (ESC/POS bar code, function B), preceded by the width, height and text-position
 // settings; empty for the kinds the protocol lacks. Shared with the Bematech and Elgin sets.
+// Whether GS k's one-byte length carries `codigo` in every bar code kind.
+bool CabeNoGsK(std::string_view codigo);
 std::string CodBarrasGsK(TTipoCodigoBarras tipo, std::string_view codigo,
                          const TConfigBarras& config);
 

@@ -22,6 +22,12 @@ std::string TPosPrinterClass::ComandoCodBarras(TTipoCodigoBarras, std::string_vi
 std::string TPosPrinterClass::ComandoQrCode(std::string_view) {
   return {};
 }
+bool TPosPrinterClass::CabeNoQrCode(std::string_view) const {
+  return true;
+}
+bool TPosPrinterClass::CabeNoCodBarras(std::string_view) const {
+  return true;
+}
 std::string TPosPrinterClass::ComandoPaginaCodigo(TPaginaDeCodigo) {
   return {};
 }

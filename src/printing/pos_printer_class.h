@@ -33,6 +33,12 @@ class TPosPrinterClass {
 
   virtual std::string ComandoCodBarras(TTipoCodigoBarras tipo, std::string_view codigo);
   virtual std::string ComandoQrCode(std::string_view dados);
+  // Whether the model's command carries the content as it is: its length field holds the
+  // size, and no byte of it is the command's terminator. Content that does not fit is never
+  // sent (a length field would wrap and the printer would read the rest as commands); the
+  // renderer prints a line saying so instead. A set without the command takes anything.
+  virtual bool CabeNoQrCode(std::string_view dados) const;
+  virtual bool CabeNoCodBarras(std::string_view codigo) const;
   virtual std::string ComandoEspacoEntreLinhas(int espacos);
   virtual std::string ComandoPaginaCodigo(TPaginaDeCodigo pagina);
   virtual std::string ComandoGaveta(int gaveta);

@@ -9,6 +9,13 @@ namespace kelmora::printing {
 
 namespace {
 
+// The line printed in place of a code whose content the printer's command cannot carry
+// (ASCII, so that it reads the same in every code page).
+std::string CodigoRecusado(std::string_view codigo, std::string_view conteudo) {
+  return std::string(codigo) + " nao impresso: " + std::to_string(conteudo.size()) +
+         " bytes que o comando da impressora nao comporta\n";
+}
+
 // The content of a number block ("<qrcode_largura>6</qrcode_largura>"): a whole number with
 // optional blanks around it and an optional sign, else nothing.
 std::optional<int> LerInteiro(std::string_view texto) {
@@ -443,6 +450,10 @@ void PosRenderer::TraduzirBloco(Tag tag, std::string_view conteudo, std::string&
   TPosPrinterClass& set = *comandos_;
   switch (tag) {
     case Tag::qrcode:
+      if (!set.CabeNoQrCode(conteudo)) {
+        CopiarTexto(CodigoRecusado("QR Code", conteudo), saida);
+        return;
+      }
       saida += set.ComandoQrCode(conteudo);
       return;
     case Tag::ae:
@@ -465,6 +476,10 @@ void PosRenderer::TraduzirBloco(Tag tag, std::string_view conteudo, std::string&
     case Tag::code128a:
     case Tag::code128b:
     case Tag::code128c:
+      if (!set.CabeNoCodBarras(conteudo)) {
+        CopiarTexto(CodigoRecusado("Codigo de barras", conteudo), saida);
+        return;
+      }
       saida += set.ComandoCodBarras(TipoDeBarras(tag), conteudo);
       return;
     case Tag::abre_gaveta:

@@ -279,3 +279,56 @@ TEST(Rendering, TagSoupNeverThrowsAndKeepsPlainText) {
 
 }  // namespace
 }  // namespace kelmora::printing
+
+namespace kelmora::printing {
+namespace {
+
+// A code whose content the model's command cannot carry prints a line saying so and sends no
+// command bytes; the largest content that fits goes out whole.
+TEST(Rendering, CodesAreBoundedByWhatTheCommandCarries) {
+  struct Limite {
+    const char* nome;
+    M modelo;
+    const char* tag;
+    std::string conteudo;
+    bool cabe;
+    std::string inicioDoComando;  // when it fits: the bytes the command starts with
+  };
+  const std::string nulNoMeio("ab\0cd", 5);
+  const Limite casos[] = {
+      {"EpsonQrAtTheLimit", M::ppEscPosEpson, "qrcode", std::string(65532, 'x'), true,
+       "\x1D\x28\x6B"},
+      {"EpsonQrOverTheLimit", M::ppEscPosEpson, "qrcode", std::string(65533, 'x'), false, ""},
+      {"BematechQrAtTheLimit", M::ppEscBematech, "qrcode", std::string(65535, 'x'), true,
+       "\x1D\x6B\x51"},
+      {"BematechQrOverTheLimit", M::ppEscBematech, "qrcode", std::string(65536, 'x'), false, ""},
+      {"DarumaQrOverTheLimit", M::ppEscDaruma, "qrcode", std::string(65534, 'x'), false, ""},
+      {"ElginQrLong", M::ppEscVox, "qrcode", std::string(70000, 'x'), true,
+       std::string("\x1D\x6F\x00", 3)},
+      {"ElginQrWithANul", M::ppEscVox, "qrcode", nulNoMeio, false, ""},
+      {"BematechQrWithANul", M::ppEscBematech, "qrcode", nulNoMeio, true, "\x1D\x6B\x51"},
+      {"EpsonBarCodeAtTheLimit", M::ppEscPosEpson, "code128", std::string(253, '1'), true, ""},
+      {"EpsonBarCodeOverTheLimit", M::ppEscPosEpson, "ean13", std::string(254, '1'), false, ""},
+      {"DarumaBarCodeWithANul", M::ppEscDaruma, "ean13", nulNoMeio, false, ""},
+  };
+  for (const Limite& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::string tag = c.tag;
+    const std::string saida =
+        testing::Renderizar(c.modelo, "<" + tag + ">" + c.conteudo + "</" + tag + ">");
+    const bool recusado = saida.find(" nao impresso: " + std::to_string(c.conteudo.size()) +
+                                     " bytes") != std::string::npos;
+    EXPECT_EQ(recusado, !c.cabe);
+    if (c.cabe) {
+      EXPECT_NE(saida.find(c.conteudo), std::string::npos);
+      EXPECT_EQ(saida.find(c.inicioDoComando), 0u);
+    } else {
+      // Nothing of the content nor a command: the line alone.
+      EXPECT_EQ(saida.find(c.conteudo.substr(0, 5)), std::string::npos);
+      EXPECT_LT(saida.size(), 100u);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kelmora::printing
