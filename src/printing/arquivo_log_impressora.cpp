@@ -1,5 +1,7 @@
 #include "printing/arquivo_log_impressora.h"
 
+#include <algorithm>
+
 #include "platform/arquivo_de_texto.h"
 #include "platform/regional_formats.h"
 
@@ -25,6 +27,41 @@ const std::string kLinha(80, '-');
 
 }  // namespace
 
+std::filesystem::path ArquivoAntigo(const std::filesystem::path& arquivo, int n) {
+  std::filesystem::path antigo = arquivo;
+  antigo.replace_filename(arquivo.stem().string() + "." + std::to_string(n) +
+                          arquivo.extension().string());
+  return antigo;
+}
+
+void ArquivoLogImpressora::Anexar(std::string_view bytes) {
+  if (!tamanho_) {
+    std::error_code erro;
+    const std::uintmax_t tamanho = std::filesystem::file_size(arquivo_, erro);
+    tamanho_ = erro ? 0 : tamanho;
+  }
+  if (*tamanho_ > 0 && *tamanho_ + bytes.size() > limites_.bytes) MoverParaOsAntigos();
+  if (saida_.Anexar(arquivo_, bytes)) *tamanho_ += bytes.size();
+}
+
+void ArquivoLogImpressora::MoverParaOsAntigos() {
+  saida_.Fechar();
+  std::error_code erro;
+  const int guardados = std::max(limites_.arquivos, 0);
+  if (guardados == 0) {
+    std::filesystem::remove(arquivo_, erro);
+  } else {
+    std::filesystem::remove(ArquivoAntigo(arquivo_, guardados), erro);
+    for (int n = guardados - 1; n >= 1; --n) {
+      std::filesystem::rename(ArquivoAntigo(arquivo_, n), ArquivoAntigo(arquivo_, n + 1), erro);
+    }
+    std::filesystem::rename(arquivo_, ArquivoAntigo(arquivo_, 1), erro);
+    // A file that could not be moved (held open elsewhere) is emptied instead: the bound holds.
+    if (erro) std::filesystem::resize_file(arquivo_, 0, erro);
+  }
+  tamanho_ = 0;
+}
+
 void ArquivoLogImpressora::Registrar(std::string_view texto) noexcept {
   if (arquivo_.empty()) return;
   try {
@@ -33,7 +70,7 @@ void ArquivoLogImpressora::Registrar(std::string_view texto) noexcept {
         "-- " + DoisDigitos(t.dia) + "/" + DoisDigitos(t.mes) + " " + Hora(t) + " - ";
     entrada += texto;
     entrada += "\r\n";
-    saida_.Anexar(arquivo_, entrada);
+    Anexar(entrada);
   } catch (...) {
     // The log never stops a print.
   }
@@ -44,7 +81,7 @@ void ArquivoLogImpressora::RegistrarBloco(std::string_view bloco) noexcept {
   try {
     std::string entrada(bloco);
     entrada += "\r\n";
-    saida_.Anexar(arquivo_, entrada);
+    Anexar(entrada);
   } catch (...) {
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,11 +12,23 @@
 
 // The printer log file (logImpressora.txt in the temp folder): every activation, send, status
 // exchange and tag translation of the driver, for the technician who asks why a ticket did not
-// come out. It grows without limit; a failed write is ignored.
+// come out. A failed write is ignored. Bounded: an entry that would take the file past its size
+// limit first moves it aside as logImpressora.1.txt (the older ones to .2, .3, ...; the oldest
+// beyond the kept count is deleted), so the printer log never holds more than the limit times
+// the kept files plus one.
 //
 //   entry         "-- 14/12 16:03:18:042 - <text>" CR LF
 //   blocks        activation and deactivation, framed by lines of 80 "-" (see below)
 namespace kelmora::printing {
+
+// The printer log's bounds (deployment settings).
+struct LimitesDoLogImpressora {
+  std::uintmax_t bytes = 10u * 1024u * 1024u;  // the size past which the file is moved aside
+  int arquivos = 5;                            // older files kept beside it
+};
+
+// "logImpressora.txt" kept as "logImpressora.<n>.txt".
+std::filesystem::path ArquivoAntigo(const std::filesystem::path& arquivo, int n);
 
 class ArquivoLogImpressora final : public PrinterLog {
  public:
@@ -23,24 +36,38 @@ class ArquivoLogImpressora final : public PrinterLog {
 
   // The file written; empty (the default) writes nothing.
   void SetArquivo(std::filesystem::path arquivo) {
-    if (arquivo != arquivo_) saida_.Fechar();
+    if (arquivo != arquivo_) {
+      saida_.Fechar();
+      tamanho_.reset();
+    }
     arquivo_ = std::move(arquivo);
   }
   const std::filesystem::path& Arquivo() const { return arquivo_; }
+  void SetLimites(LimitesDoLogImpressora limites) { limites_ = limites; }
 
   void Registrar(std::string_view texto) noexcept override;
   // Writes `bloco` as it stands, followed by CR LF.
   void RegistrarBloco(std::string_view bloco) noexcept;
   // The file stays open from one entry to the next (each entry is flushed); this closes it,
   // at the end of a print job.
-  void Fechar() noexcept { saida_.Fechar(); }
+  void Fechar() noexcept {
+    saida_.Fechar();
+    tamanho_.reset();
+  }
 
   platform::LocalDateTime Agora() const { return relogio_.Agora(); }
 
  private:
+  // Appends, moving the file aside first when `bytes` would take it past the limit.
+  void Anexar(std::string_view bytes);
+  void MoverParaOsAntigos();
+
   const platform::Clock& relogio_;
   std::filesystem::path arquivo_;
   platform::ArquivoAnexavel saida_;
+  LimitesDoLogImpressora limites_;
+  // The file's size as this object knows it; unknown until the first entry after opening.
+  std::optional<std::uintmax_t> tamanho_;
 };
 
 // CR LF, 80 "-", CR LF, "ATIVAR - dd/mm/yy hh:nn:ss:zzz", then "  - Modelo.: ", "  - TimeOut: ",

@@ -18,6 +18,7 @@ TfImpressaoPedidos::TfImpressaoPedidos(AmbienteDoFormulario ambiente)
       driver_(ambiente_.paginas, ambiente_.relogio, PortasDoFormulario(ambiente_)) {
   ConfigurarDriverDoFormulario(driver_.Estado());
   driver_.Estado().ConfigLogo.IgnorarLogo = true;
+  driver_.SetLimitesDoLog(ambiente_.logImpressora);
 }
 
 void TfImpressaoPedidos::AtribuirPortaImpressora(std::string_view porta) {

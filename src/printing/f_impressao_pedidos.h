@@ -33,6 +33,8 @@ struct AmbienteDoFormulario {
   platform::Spooler* spooler = nullptr;
   // What makes the printers' ports; null opens the real medium.
   const FabricaDePortas* portas = nullptr;
+  // The printer log's bounds.
+  LimitesDoLogImpressora logImpressora{};
 };
 
 class TfImpressaoPedidos {

@@ -40,6 +40,7 @@ class TPosPrinter final : private CanalDaImpressora {
 
   // The printer log file; empty writes none.
   void SetArqLog(std::filesystem::path arquivo) { log_.SetArquivo(std::move(arquivo)); }
+  void SetLimitesDoLog(LimitesDoLogImpressora limites) { log_.SetLimites(limites); }
   const std::filesystem::path& ArqLog() const { return log_.Arquivo(); }
   // Closes the printer log file, which stays open between entries while a job runs.
   void FecharArqLog() noexcept { log_.Fechar(); }

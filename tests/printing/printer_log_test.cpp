@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "print_job_fixture.h"
 #include "printing/arquivo_log_impressora.h"
 
@@ -86,6 +88,48 @@ TEST_F(PrinterLogOfAJob, TracesTheSendsAndExchangesByName) {
   EXPECT_EQ(LerTudo(arquivos.front()),
             "[14/12/2026 16:03:18] : fImpressaoPedidos.ImprimirArquivo - Porta : " + porta +
                 "\r\n[14/12/2026 16:03:18] : fImpressaoPedidos.ImprimirArquivo - Fim\r\n");
+}
+
+}  // namespace
+}  // namespace kelmora::testing
+
+namespace kelmora::testing {
+namespace {
+
+// Past its size limit the file moves aside as .1, the older ones shift, the oldest beyond the
+// kept count goes; entries keep their form and the newest is always in logImpressora.txt.
+TEST(PrinterLogFile, MovedAsideAtItsLimitKeepingAFixedNumberOfOlderFiles) {
+  TempDir dir;
+  ManualClock relogio({2026, 12, 14, 16, 3, 18, 42});
+  printing::ArquivoLogImpressora log(relogio);
+  const std::filesystem::path arquivo = dir.Caminho() / "logImpressora.txt";
+  log.SetArquivo(arquivo);
+  log.SetLimites({1024, 2});
+  // 40-byte entries: 25 fit in a file, so 100 of them fill four.
+  for (int i = 0; i < 100; ++i) {
+    char texto[16];
+    std::snprintf(texto, sizeof texto, "entrada %03d", i);
+    log.Registrar(texto);
+    if (i % 7 == 0) log.Fechar();  // jobs close the file between them
+  }
+  const std::string atual = LerTudo(arquivo);
+  EXPECT_NE(atual.find("-- 14/12 16:03:18:042 - entrada 099\r\n"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(printing::ArquivoAntigo(arquivo, 1)));
+  EXPECT_TRUE(std::filesystem::exists(printing::ArquivoAntigo(arquivo, 2)));
+  EXPECT_FALSE(std::filesystem::exists(printing::ArquivoAntigo(arquivo, 3)));
+  EXPECT_EQ(printing::ArquivoAntigo(arquivo, 2).filename(), "logImpressora.2.txt");
+  std::string todos;
+  for (const auto& f :
+       {printing::ArquivoAntigo(arquivo, 2), printing::ArquivoAntigo(arquivo, 1), arquivo}) {
+    EXPECT_LE(std::filesystem::file_size(f), 1024u) << f;
+    todos += LerTudo(f);
+  }
+  // The kept files hold the newest entries in order, none cut.
+  EXPECT_EQ(todos.find("entrada 024"), std::string::npos);
+  const std::size_t primeira = todos.find("entrada 0");
+  ASSERT_NE(primeira, std::string::npos);
+  EXPECT_EQ(todos.rfind("-- ", primeira), primeira - 24);
+  EXPECT_EQ(todos.substr(todos.size() - 2), "\r\n");
 }
 
 }  // namespace

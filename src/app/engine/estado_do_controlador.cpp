@@ -1,10 +1,12 @@
 #include "app/engine/estado_do_controlador.h"
 
+#include <algorithm>
 #include <cmath>
 #include <system_error>
 
 #include "app/engine/mostrar_vista.h"
 #include "app/release.h"
+#include "platform/apagar_logs_antigos.h"
 
 namespace kelmora::app {
 
@@ -120,8 +122,29 @@ void EstadoDoControlador::PrepararContextos() {
   impressao_ = std::make_unique<dispatch::ContextoDeImpressao>(dispatch::ContextoDeImpressao{
       banco, sets, *servico_, configuracao,
       printing::AmbienteDoFormulario{dep_.raiz, dep_.relogio, dep_.paginas, dep_.logFormulario,
-                                     dep_.spooler, dep_.portas},
+                                     dep_.spooler, dep_.portas, LimitesDoLogImpressora()},
       memoria});
+}
+
+printing::LimitesDoLogImpressora EstadoDoControlador::LimitesDoLogImpressora() const {
+  // At least a kilobyte (a whole job's entries), and a sane number of old files.
+  return printing::LimitesDoLogImpressora{
+      static_cast<std::uintmax_t>(std::max(implantacao_.logImpressoraBytes, 1024L)),
+      static_cast<int>(std::clamp(implantacao_.logImpressoraArquivos, 0L, 100L))};
+}
+
+void EstadoDoControlador::ApagarLogsAntigos() {
+  if (implantacao_.diasDeLogDeAtividades < 1) return;
+  const platform::LocalDateTime agora = dep_.relogio.Agora();
+  const int hoje = agora.ano * 10000 + agora.mes * 100 + agora.dia;
+  if (hoje == diaDaUltimaLimpeza_) return;
+  diaDaUltimaLimpeza_ = hoje;
+  const int dias = static_cast<int>(std::min(implantacao_.diasDeLogDeAtividades, 100000L));
+  const int apagados = platform::ApagarLogsAntigos(dep_.raiz.PastaLog(), dias, agora);
+  if (apagados > 0) {
+    RegistrarLog("ApagarLogsAntigos", std::to_string(apagados) + " arquivo(s) de log com mais de " +
+                                          std::to_string(dias) + " dia(s) apagado(s)");
+  }
 }
 
 void EstadoDoControlador::AvisarSeSemCriptografia() {

@@ -55,6 +55,9 @@ class EstadoDoControlador {
   // The same for start-up and polling: an error that escapes it is logged and shown, and the
   // company stays unknown (the next cycle asks again).
   void BuscarDadosEmpresa();
+  // With a retention in the deployment settings, deletes the activity logs older than it; the
+  // first call of each day does the work, the others return at once.
+  void ApagarLogsAntigos();
   // The footer of the settings into the current row of RMDEmpresa (a row holding only these
   // two fields is added when the set is empty).
   void GravarRodapeNaEmpresa();
@@ -91,6 +94,8 @@ class EstadoDoControlador {
 
   // A service address that is not https (nor on this machine) is warned about.
   void AvisarSeSemCriptografia();
+  // The printer log's bounds from the deployment settings.
+  printing::LimitesDoLogImpressora LimitesDoLogImpressora() const;
 
   std::unique_ptr<ConsoleDoControlador> console_;
   std::unique_ptr<platform::InternetState> internetDoSistema_;
@@ -98,6 +103,7 @@ class EstadoDoControlador {
   std::unique_ptr<api::CredenciaisNoBanco> credenciais_;
   std::unique_ptr<api::ContextoDoServico> servico_;
   std::unique_ptr<dispatch::ContextoDeImpressao> impressao_;
+  int diaDaUltimaLimpeza_ = 0;  // yyyymmdd of the last deletion of old activity logs
 };
 
 }  // namespace kelmora::app

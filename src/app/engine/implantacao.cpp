@@ -37,6 +37,9 @@ Implantacao Implantacao::Carregar(const platform::DataRoot& raiz) {
   texto_("arquivoCA", implantacao.arquivoCA);
   numero("tempoConexaoMs", implantacao.tempoConexaoMs);
   numero("tempoTotalMs", implantacao.tempoTotalMs);
+  numero("logImpressoraBytes", implantacao.logImpressoraBytes);
+  numero("logImpressoraArquivos", implantacao.logImpressoraArquivos);
+  numero("diasDeLogDeAtividades", implantacao.diasDeLogDeAtividades);
   return implantacao;
 }
 

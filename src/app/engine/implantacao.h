@@ -24,6 +24,12 @@ struct Implantacao {
   std::string arquivoCA;
   long tempoConexaoMs = 10000;
   long tempoTotalMs = 60000;
+  // The printer log (<temp>/logImpressora.txt): the size past which it is moved aside, and
+  // how many older files are kept.
+  long logImpressoraBytes = 10L * 1024 * 1024;
+  long logImpressoraArquivos = 5;
+  // Days of activity logs kept (one file per day); 0 keeps them all.
+  long diasDeLogDeAtividades = 0;
 
   // The file's values over the defaults. Throws std::runtime_error naming the file when it
   // exists but cannot be read as a JSON object.

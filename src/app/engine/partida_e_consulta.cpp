@@ -92,6 +92,7 @@ void PartidaEConsulta::CarregamentoInicial(const store::RecordSet& linha) {
 void PartidaEConsulta::ExecutarCiclo() {
   estado_.consulta.Desligar();
   estado_.memoria.NovoCiclo();
+  estado_.ApagarLogsAntigos();
   if (!estado_.empresaBuscada) {
     estado_.BuscarDadosEmpresa();
     estado_.GravarRodapeNaEmpresa();
