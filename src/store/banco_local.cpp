@@ -12,14 +12,21 @@ BancoLocal::BancoLocal(platform::DataRoot raiz, platform::ActivityLog& log,
                        std::chrono::milliseconds esperaOcupado)
     : raiz_(std::move(raiz)), log_(log), espera_(esperaOcupado) {}
 
-bool BancoLocal::ConectarBanco() {
+bool BancoLocal::ConectarBanco(Verificacao verificacao) {
   const std::filesystem::path arquivo = raiz_.ArquivoBanco();
   std::error_code erro;
   const bool existia = std::filesystem::exists(arquivo, erro);
-  conexao_.reset();
+  Desconectar();
   if (existia) {
     conexao_ =
         std::make_unique<ConexaoSqlite>(arquivo, ConexaoSqlite::Modo::AbrirExistente, espera_);
+    try {
+      DefinirDurabilidade();
+      Verificar(verificacao);
+    } catch (...) {
+      Desconectar();
+      throw;
+    }
   } else {
     std::filesystem::create_directories(raiz_.PastaPrograma(), erro);
     if (erro) {
@@ -32,9 +39,56 @@ bool BancoLocal::ConectarBanco() {
   return existia;
 }
 
+void BancoLocal::ConferirArquivo(Verificacao verificacao) {
+  ConexaoSqlite& conexao = Conexao();
+  conexao.EsquecerPaginas();
+  Verificar(verificacao);
+}
+
+void BancoLocal::Verificar(Verificacao verificacao) {
+  ConexaoSqlite& conexao = Conexao();
+  const std::string nome = conexao.Arquivo().filename().string();
+  // Reading the schema reads the header first: an overwritten start fails as "file is not a
+  // database", a file shorter than its header says as "database disk image is malformed".
+  const FieldValue tabelas =
+      ComandoSql(conexao, "select count(*) from sqlite_master where type='table'").PrimeiroValor();
+  if (ComoInteiro(tabelas) == 0) {
+    // Emptied or cut to nothing: a store that holds nothing has nothing to keep.
+    throw ErroBanco("o arquivo não contém nenhuma tabela [" + nome + "]", true);
+  }
+  if (verificacao != Verificacao::Integridade) return;
+  if (const auto problema = conexao.ProblemaDeIntegridade()) {
+    throw ErroBanco(
+        "a verificação de integridade (quick_check) falhou: " + *problema + " [" + nome + "]",
+        true);
+  }
+}
+
+void BancoLocal::DefinirDurabilidade() {
+  // A power cut must never take back a line already marked printed: it would print again. The
+  // file keeps the rollback journal in DELETE mode (what every release has used, readable by
+  // any SQLite) with synchronous EXTRA: the journal reaches the disk before the file is
+  // written, the file before the journal is deleted, and the folder after the deletion, so a
+  // commit followed at once by a power cut cannot leave the journal behind to roll it back at
+  // the next start (FULL skips that last sync). That is one sync of the folder per commit more
+  // than FULL; marking a ticket is one commit. Not WAL: the -wal file holds committed pages apart
+  // from Banco.sqlite (a copy of the file alone misses them), and a page damaged in the file can
+  // be hidden by its newer copy in the -wal, so whether damage shows would hang on when the last
+  // checkpoint ran.
+  try {
+    conexao_->Executar("PRAGMA journal_mode=DELETE");
+  } catch (const ErroBanco& e) {
+    if (e.Danificado()) throw;
+    // Another program holds the file in another mode right now; the next start sets it.
+    log_.RegistrarLog(kFormularioPrincipal, "ConectarBanco", std::string("Except : ") + e.what());
+  }
+  conexao_->Executar("PRAGMA synchronous=EXTRA");
+}
+
 void BancoLocal::CriarBanco() {
   conexao_ = std::make_unique<ConexaoSqlite>(raiz_.ArquivoBanco(),
                                              ConexaoSqlite::Modo::CriarSeFaltar, espera_);
+  DefinirDurabilidade();
   for (std::string_view comando : ComandosCriacaoTabelas())
     Executar(comando);
 }

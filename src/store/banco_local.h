@@ -1,7 +1,10 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/activity_log.h"
@@ -27,6 +30,12 @@ namespace kelmora::store {
 // The form name of the main window's activity log lines.
 inline constexpr std::string_view kFormularioPrincipal = "FPrincipalCI";
 
+// How much of an existing file ConectarBanco checks before it is used. Abertura: SQLite reads
+// its header and schema, which a file whose start was overwritten or that lost its end fails.
+// Integridade: SQLite's quick check of every page as well (seconds on a large store), for the
+// start of the controller and for `configurar`.
+enum class Verificacao { Abertura, Integridade };
+
 class BancoLocal {
  public:
   BancoLocal(platform::DataRoot raiz, platform::ActivityLog& log,
@@ -37,8 +46,19 @@ class BancoLocal {
   // eight tables (CriarBanco). Either way it then adds the indexes that are missing. Returns
   // whether the file existed (the caller's first-configuration flag is cleared then). Throws
   // ErroBanco when the folder or the file cannot be created or the file cannot be opened as a
-  // database.
-  bool ConectarBanco();
+  // database; ErroBanco::Danificado() when the file fails the `verificacao` (or holds no table
+  // at all: nothing in it to keep), and then nothing stays connected.
+  bool ConectarBanco(Verificacao verificacao = Verificacao::Abertura);
+
+  // Reads the file's header and schema again from the disk, the connection's kept pages
+  // dropped first, and with Integridade the quick check as well: a file damaged since the last
+  // statement fails here (ErroBanco::Danificado()) before a step works on it.
+  void ConferirArquivo(Verificacao verificacao = Verificacao::Abertura);
+  // What a statement on this connection reported when it found the file damaged, since the
+  // connection opened; nothing when none did.
+  std::optional<std::string> Dano() const {
+    return conexao_ ? conexao_->Dano() : std::optional<std::string>();
+  }
 
   // Runs one statement that returns no rows, in a transaction of its own when none is open,
   // with its activity log lines ("Executar comando  : ", "Comando executado", "Except : ").
@@ -48,7 +68,14 @@ class BancoLocal {
 
   bool Conectado() const { return conexao_ != nullptr; }
   // Closes the connection (an open transaction is rolled back); ConectarBanco opens it again.
-  void Desconectar() noexcept { conexao_.reset(); }
+  void Desconectar() noexcept {
+    conexao_.reset();
+    ++geracao_;
+  }
+  // The open connection (null when none), and a count that changes whenever it is closed or
+  // replaced: a backup copying from it in steps stops when the count moved.
+  ConexaoSqlite* ConexaoAberta() { return conexao_.get(); }
+  std::uint64_t Geracao() const { return geracao_; }
   // Throws ErroBanco when not connected or the statement does not prepare.
   ComandoSql Preparar(std::string_view sql);
 
@@ -65,12 +92,15 @@ class BancoLocal {
  private:
   void CriarBanco();
   void CriarIndices() noexcept;
+  void DefinirDurabilidade();
+  void Verificar(Verificacao verificacao);
   ConexaoSqlite& Conexao();
 
   platform::DataRoot raiz_;
   platform::ActivityLog& log_;
   std::chrono::milliseconds espera_;
   std::unique_ptr<ConexaoSqlite> conexao_;
+  std::uint64_t geracao_ = 0;
 };
 
 }  // namespace kelmora::store

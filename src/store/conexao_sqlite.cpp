@@ -139,7 +139,8 @@ class ConexaoSqlite::Preparados {
 ConexaoSqlite::ConexaoSqlite(std::filesystem::path arquivo, Modo modo,
                              std::chrono::milliseconds esperaOcupado)
     : arquivo_(std::move(arquivo)), guardados_(std::make_shared<Preparados>()) {
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
+  const int flags = SQLITE_OPEN_NOMUTEX |
+                    (modo == Modo::SomenteLeitura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
                     (modo == Modo::CriarSeFaltar ? SQLITE_OPEN_CREATE : 0);
   const int rc = sqlite3_open_v2(arquivo_.string().c_str(), &banco_, flags, nullptr);
   if (rc != SQLITE_OK) {
@@ -175,8 +176,46 @@ ConexaoSqlite::~ConexaoSqlite() {
 void ConexaoSqlite::Executar(std::string_view sql) {
   const std::string texto(sql);
   if (sqlite3_exec(banco_, texto.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-    throw ErroBanco(Mensagem(sql));
+    throw Erro(sql);
   }
+}
+
+ErroBanco ConexaoSqlite::Erro(std::string_view sql) {
+  const int codigo = sqlite3_errcode(banco_) & 0xff;
+  const bool danificado = codigo == SQLITE_CORRUPT || codigo == SQLITE_NOTADB;
+  ErroBanco erro(Mensagem(sql), danificado);
+  if (danificado && !dano_) dano_ = erro.what();
+  return erro;
+}
+
+std::optional<std::string> ConexaoSqlite::ProblemaDeIntegridade(const std::atomic<bool>* parar) {
+  if (parar != nullptr) {
+    sqlite3_progress_handler(
+        banco_, 1000,
+        [](void* sinal) -> int {
+          return static_cast<const std::atomic<bool>*>(sinal)->load() ? 1 : 0;
+        },
+        const_cast<std::atomic<bool>*>(parar));
+  }
+  std::optional<std::string> problema;
+  try {
+    // Its first complaint is enough to refuse the file; the rest is for a technician's shell.
+    const std::string resposta =
+        ComoTexto(ComandoSql(*this, "PRAGMA quick_check(1)").PrimeiroValor());
+    if (resposta != "ok") problema = resposta.empty() ? "sem resposta" : resposta;
+  } catch (const ErroBanco& e) {
+    if (!e.Danificado()) {
+      sqlite3_progress_handler(banco_, 0, nullptr, nullptr);
+      throw;
+    }
+    problema = e.what();
+  }
+  sqlite3_progress_handler(banco_, 0, nullptr, nullptr);
+  return problema;
+}
+
+void ConexaoSqlite::EsquecerPaginas() {
+  sqlite3_db_release_memory(banco_);
 }
 
 bool ConexaoSqlite::EmTransacao() const {
@@ -201,7 +240,7 @@ ComandoSql::ComandoSql(ConexaoSqlite& conexao, std::string_view sql)
   if (comando_ == nullptr &&
       sqlite3_prepare_v3(conexao.Bruto(), sql_.c_str(), static_cast<int>(sql_.size()),
                          SQLITE_PREPARE_PERSISTENT, &comando_, &resto) != SQLITE_OK) {
-    throw ErroBanco(conexao.Mensagem(sql_));
+    throw conexao.Erro(sql_);
   }
   if (comando_ == nullptr)
     throw ErroBanco("comando SQL vazio [" + conexao.Arquivo().filename().string() + "]");
@@ -255,9 +294,9 @@ std::optional<std::size_t> ComandoSql::ProcurarParametro(std::string_view nome) 
 }
 
 void ComandoSql::Falhar() const {
-  const std::string mensagem = conexao_->Mensagem(sql_);
+  ErroBanco erro = conexao_->Erro(sql_);
   sqlite3_reset(comando_);
-  throw ErroBanco(mensagem);
+  throw erro;
 }
 
 void ComandoSql::Vincular(std::size_t parametro, const FieldValue& valor) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -24,10 +25,18 @@ struct sqlite3_stmt;
 namespace kelmora::store {
 
 // A failed connection or statement. Its text is SQLite's message followed by where it
-// happened: the file and the start of the statement.
+// happened: the file and the start of the statement. Danificado(): SQLite found the file
+// damaged ("file is not a database", "database disk image is malformed"), which no retry
+// mends.
 class ErroBanco : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+  ErroBanco(const std::string& mensagem, bool danificado)
+      : std::runtime_error(mensagem), danificado_(danificado) {}
+  bool Danificado() const { return danificado_; }
+
+ private:
+  bool danificado_ = false;
 };
 
 // How long a statement waits for the other connection's lock before it fails with "database
@@ -40,7 +49,9 @@ inline constexpr std::chrono::milliseconds kEsperaOcupadoPadrao{5000};
 
 class ConexaoSqlite {
  public:
-  enum class Modo { AbrirExistente, CriarSeFaltar };
+  // SomenteLeitura opens an existing file without ever writing to it or beside it (a backup
+  // being checked).
+  enum class Modo { AbrirExistente, CriarSeFaltar, SomenteLeitura };
 
   // Opens the file; throws ErroBanco when it cannot be opened or is not a database.
   ConexaoSqlite(std::filesystem::path arquivo, Modo modo,
@@ -58,6 +69,21 @@ class ConexaoSqlite {
 
   // SQLite's last message with the place: "<message> [Banco.sqlite: <start of sql>]".
   std::string Mensagem(std::string_view sql) const;
+  // The error of SQLite's last failure on this connection, as Mensagem words it; one that says
+  // the file is damaged is remembered (Dano).
+  ErroBanco Erro(std::string_view sql);
+  // The first failure since the connection opened that found the file damaged: the steps that
+  // catch their own errors go on after one, and the engine asks this after them.
+  const std::optional<std::string>& Dano() const { return dano_; }
+
+  // SQLite's quick check of the whole file: nothing when it is sound, else its first
+  // complaint. `parar` set from another thread interrupts it (ErroBanco). Reads every page: on
+  // a large store it takes seconds.
+  std::optional<std::string> ProblemaDeIntegridade(const std::atomic<bool>* parar = nullptr);
+  // Drops the pages this connection keeps in memory, so that the next statement reads them
+  // from the file again (and sees what happened to it meanwhile).
+  void EsquecerPaginas();
+
   sqlite3* Bruto() const { return banco_; }
 
   // Statements already prepared on this connection, kept by their text after use (reset, no
@@ -71,6 +97,7 @@ class ConexaoSqlite {
   std::filesystem::path arquivo_;
   sqlite3* banco_ = nullptr;
   std::shared_ptr<Preparados> guardados_;
+  std::optional<std::string> dano_;
 };
 
 // One prepared statement, reusable: bind, run, bind again. Parameters are named with a

@@ -8,9 +8,11 @@
 #include <ostream>
 #include <string>
 #include <system_error>
+#include <tuple>
 
 #include "app/cli/ambiente_do_programa.h"
 #include "app/cli/command_line.h"
+#include "app/cli/texto_do_banco_recriado.h"
 #include "app/engine/motor.h"
 #include "app/headless/console_de_texto.h"
 #include "platform/instancia_unica.h"
@@ -103,12 +105,28 @@ int Headless(const CommandLine& linha, std::istream&, std::ostream& saida, std::
     motor.Iniciar();
 
     // Commands queue behind the start-up: this answers once it has run.
-    const auto [caption, configurado] =
-        motor.Executar([](Controlador& c) { return std::pair(c.Caption(), c.Configurado()); })
+    const auto [caption, configurado, aberto, recuperacao] =
+        motor
+            .Executar([](Controlador& c) {
+              return std::tuple(c.Caption(), c.Configurado(), c.Estado().banco.Conectado(),
+                                c.Estado().recuperacao);
+            })
             .get();
     console.Escrever(caption);
     if (!configurado) {
       motor.Parar();
+      // A damaged store replaced by a new one is not a new installation, and a store that could
+      // not be opened at all is not an unconfigured one.
+      if (const auto recriado = TextoDoBancoRecriado(raiz, recuperacao)) {
+        erro << *recriado;
+        return 3;
+      }
+      if (!aberto) {
+        erro << "O controlador não conseguiu abrir o banco local " << raiz.ArquivoBanco().string()
+             << " (o motivo está na linha [Erro] da saída e no log de atividades em "
+             << raiz.PastaLog().string() << ").\n";
+        return 1;
+      }
       erro << NaoConfigurado(raiz);
       return 3;
     }

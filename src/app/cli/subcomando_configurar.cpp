@@ -83,7 +83,8 @@ int Configurar(const CommandLine& linha, std::istream& entrada, std::ostream& sa
     Controlador controlador(
         ambiente.Dependencias(console),
         OpcoesDoControlador{linha.Valor("--api-url"), linha.Valor("--ca-file"), std::nullopt});
-    controlador.Consulta().AbrirSemConsultar();
+    // The settings go into a sound store: a damaged one is replaced first.
+    controlador.Consulta().AbrirSemConsultar(store::Verificacao::Integridade);
     store::Configuracao c = controlador.Configuracoes().Atuais();
     c.Usuario = linha.Valor("--usuario").value_or("");
     c.Senha = senha;

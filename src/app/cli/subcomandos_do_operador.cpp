@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/cli/sessao_do_operador.h"
+#include "app/cli/texto_do_banco_recriado.h"
+#include "app/engine/recuperar_banco.h"
 
 namespace kelmora::app {
 
@@ -30,6 +32,11 @@ int AbrirSessaoEExecutar(const std::string& nome, Convivencia convivencia, AcaoD
       return 1;
     }
     if (!sessao.Abrir()) {
+      if (const auto recriado =
+              TextoDoBancoRecriado(sessao.Raiz(), sessao.C().Estado().recuperacao)) {
+        erro << nome << ": " << *recriado;
+        return 3;
+      }
       erro << nome << ": o controlador não está configurado em " << sessao.Raiz().Raiz().string()
            << ". Configure-o antes com:\n"
            << "  ControleImpressaoKelmoraPDV configurar --data-dir "
@@ -37,7 +44,11 @@ int AbrirSessaoEExecutar(const std::string& nome, Convivencia convivencia, AcaoD
            << " --usuario USUARIO --email EMAIL --senha-stdin [opções]\n";
       return 3;
     }
-    return acao(sessao, linha, entrada, saida, erro);
+    const int resultado = acao(sessao, linha, entrada, saida, erro);
+    // The action reported its own failure; a store it found damaged is replaced now, so that
+    // the next command finds a sound one.
+    RecuperarSeDanificado(sessao.C().Estado());
+    return resultado;
   } catch (const std::exception& e) {
     erro << nome << ": " << e.what() << "\n";
     return 1;

@@ -41,6 +41,9 @@ Configurador::ResultadoDaGravacao Configurador::Salvar(const store::Configuracao
   if (!estado_.configuracaoNoBanco.InserirAlterar(estado_.configuracao)) {
     return {false, "", false, "", ""};
   }
+  estado_.configuracaoCarregada = true;
+  // The first backup holding these settings (a polling engine makes it).
+  estado_.copiaPedida = true;
   const std::string aviso = AvisoDoRecibo(estado_.configuracao);
   estado_.DefinirIntervalo(estado_.configuracao.TempoConsulta);
   estado_.consulta.Ligar();

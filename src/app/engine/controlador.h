@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/engine/acoes_do_operador.h"
+#include "app/engine/agenda_de_copias.h"
 #include "app/engine/configurador.h"
 #include "app/engine/dependencias_do_controlador.h"
 #include "app/engine/estado_do_controlador.h"
@@ -16,6 +17,7 @@
 //   AcoesDoOperador   the printed history, marks, reprints, discarding pending items, clearing
 //                     the tables, printer tests
 //   MostrarVista      the operator's views and their effect on polling
+//   AgendaDeCopias    the backups of the local database, made in the engine's pauses
 //
 // It is single-threaded. Front ends reach it in one of two ways only:
 //   - through the engine (Motor): a polling program posts every call to the engine thread's
@@ -53,13 +55,16 @@ class Controlador {
       : estado_(std::move(dependencias), std::move(opcoes)),
         consulta_(estado_),
         configuracoes_(estado_),
-        operador_(estado_) {}
+        operador_(estado_),
+        copias_(estado_) {}
   Controlador(const Controlador&) = delete;
   Controlador& operator=(const Controlador&) = delete;
 
   PartidaEConsulta& Consulta() { return consulta_; }
   Configurador& Configuracoes() { return configuracoes_; }
   AcoesDoOperador& Operador() { return operador_; }
+  // The work between ticks (a polling engine's only).
+  AgendaDeCopias& Copias() { return copias_; }
   void MostrarVista(Vista vista) { app::MostrarVista(estado_, vista); }
 
   EstadoDoControlador& Estado() { return estado_; }
@@ -73,6 +78,8 @@ class Controlador {
   PartidaEConsulta consulta_;
   Configurador configuracoes_;
   AcoesDoOperador operador_;
+  // Declared after the state: a backup under way goes before the connection it copies.
+  AgendaDeCopias copias_;
 };
 
 }  // namespace kelmora::app

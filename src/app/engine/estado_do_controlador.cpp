@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/engine/mostrar_vista.h"
+#include "app/engine/recuperar_banco.h"
 #include "app/release.h"
 #include "platform/apagar_logs_antigos.h"
 
@@ -80,8 +81,13 @@ void EstadoDoControlador::DefinirIntervalo(int segundos) {
   consulta.DefinirIntervalo(std::chrono::milliseconds(std::llround(efetivo * 1000)));
 }
 
-bool EstadoDoControlador::ConectarBanco() {
-  if (banco.ConectarBanco()) primeiraConfiguracao = false;
+bool EstadoDoControlador::ConectarBanco(store::Verificacao verificacao) {
+  try {
+    if (banco.ConectarBanco(verificacao)) primeiraConfiguracao = false;
+  } catch (const store::ErroBanco& e) {
+    if (!e.Danificado()) throw;
+    RecuperarBanco(*this, e.what());
+  }
   return banco.Conectado();
 }
 

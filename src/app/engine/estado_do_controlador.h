@@ -15,6 +15,7 @@
 #include "store/banco_local.h"
 #include "store/configuracao.h"
 #include "store/record_sets.h"
+#include "store/substituir_banco_danificado.h"
 
 // The state the engine's units share, as the main window holds it for the whole run: the main
 // connection, the fifteen working record sets, the live settings, the polling switch, the
@@ -40,8 +41,9 @@ class EstadoDoControlador {
   // option), and the service and print contexts on them.
   void PrepararContextos();
   // Opens the main connection, creating the file and its tables on a first start; clears the
-  // first-configuration flag when the file existed. Whether the connection is open.
-  bool ConectarBanco();
+  // first-configuration flag when the file existed. A file that fails `verificacao` as damaged
+  // is set aside and replaced (RecuperarBanco). Whether the connection is open.
+  bool ConectarBanco(store::Verificacao verificacao = store::Verificacao::Abertura);
   // Whether the settings row exists (false also when it cannot be read).
   bool Configurado();
   // The polling interval: the settings' seconds, or the run's own option.
@@ -86,6 +88,15 @@ class EstadoDoControlador {
   // The last company fetch succeeded: RMDEmpresa holds the company's row. Until then every
   // polling cycle asks again; a row holding only the footer does not count.
   bool empresaBuscada = false;
+  // The stored settings are in `configuracao` (loaded, or saved from it): a recovered store
+  // gets them written back.
+  bool configuracaoCarregada = false;
+  // A backup of the local database is due at the next pause between steps of the engine.
+  bool copiaPedida = false;
+  // The next check before a cycle runs the full quick check (a backup's own check failed).
+  bool verificarIntegridade = false;
+  // The last damaged store replaced in this run.
+  std::optional<store::SubstituicaoDoBanco> recuperacao;
   std::string caption;
   std::string enderecoApi;
 

@@ -37,6 +37,7 @@ Implantacao Implantacao::Carregar(const platform::DataRoot& raiz) {
   texto_("arquivoCA", implantacao.arquivoCA);
   numero("tempoConexaoMs", implantacao.tempoConexaoMs);
   numero("tempoTotalMs", implantacao.tempoTotalMs);
+  numero("copiasDeSeguranca", implantacao.copiasDeSeguranca);
   numero("logImpressoraBytes", implantacao.logImpressoraBytes);
   numero("logImpressoraArquivos", implantacao.logImpressoraArquivos);
   numero("diasDeLogDeAtividades", implantacao.diasDeLogDeAtividades);

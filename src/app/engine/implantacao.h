@@ -24,6 +24,9 @@ struct Implantacao {
   std::string arquivoCA;
   long tempoConexaoMs = 10000;
   long tempoTotalMs = 60000;
+  // How many backups of the local database are kept (<root>/ControleImpressaoKelmoraPDV/Backup,
+  // the newest ones); at least 1.
+  long copiasDeSeguranca = 3;
   // The printer log (<temp>/logImpressora.txt): the size past which it is moved aside, and
   // how many older files are kept.
   long logImpressoraBytes = 10L * 1024 * 1024;

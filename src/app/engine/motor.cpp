@@ -1,5 +1,9 @@
 #include "app/engine/motor.h"
 
+#include <algorithm>
+
+#include "app/engine/recuperar_banco.h"
+
 namespace kelmora::app {
 
 Motor::Motor(DependenciasDoControlador dependencias, OpcoesDoControlador opcoes)
@@ -67,15 +71,20 @@ void Motor::Laco() {
       proximoTick = Relogio::now() + interruptor.Intervalo();
     }
 
+    // A backup under way takes the pauses, one bounded step at a time.
+    const bool trabalho = c.Copias().TemTrabalho();
+    Relogio::time_point limite = proximoTick;
+    if (trabalho) limite = std::min(limite, Relogio::now() + c.Copias().Espera());
+
     std::function<void(Controlador&)> comando;
     bool tick = false;
     {
       std::unique_lock trava(mutex_);
       const auto pronto = [&] { return parar_ || !fila_.empty() || Relogio::now() >= proximoTick; };
-      if (proximoTick == Relogio::time_point::max()) {
+      if (limite == Relogio::time_point::max()) {
         acordar_.wait(trava, pronto);
       } else {
-        acordar_.wait_until(trava, proximoTick, pronto);
+        acordar_.wait_until(trava, limite, pronto);
       }
       if (parar_) break;
       if (!fila_.empty()) {
@@ -87,6 +96,7 @@ void Motor::Laco() {
     }
     if (comando) {
       comando(c);
+      protegido(kPassoRecuperarBanco, [&c] { RecuperarSeDanificado(c.Estado()); });
     } else if (tick) {
       proximoTick = Relogio::time_point::max();
       protegido("TimerRefreshTimer", [&c] { c.Consulta().ExecutarCiclo(); });
@@ -97,6 +107,8 @@ void Motor::Laco() {
         observador = aoFimDoTick_;
       }
       if (observador) observador(ticks_);
+    } else if (trabalho) {
+      protegido(kPassoCopiaDeSeguranca, [&c] { c.Copias().Trabalhar(); });
     }
   }
   std::lock_guard trava(mutex_);

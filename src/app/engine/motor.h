@@ -15,7 +15,9 @@
 // polling switch) and runs, one at a time, the start-up, the polling ticks and the operator's
 // commands posted from the front end. A command posted while a tick runs waits for it, so two
 // cycles never share RMDPedido; a tick comes one polling interval after the switch went on,
-// which the tick itself does when it ends.
+// which the tick itself does when it ends. In the pauses between them it advances a backup of
+// the local database one bounded step at a time (AgendaDeCopias), and after a command it
+// recovers a store that the command found damaged.
 namespace kelmora::app {
 
 class Motor {

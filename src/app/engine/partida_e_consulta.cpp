@@ -6,6 +6,7 @@
 #include "api/buscar_dados_comanda.h"
 #include "api/buscar_dados_pedidos.h"
 #include "app/engine/mostrar_vista.h"
+#include "app/engine/recuperar_banco.h"
 #include "app/release.h"
 #include "dispatch/ciclo_de_impressao.h"
 #include "store/gravacao_banco_local.h"
@@ -27,7 +28,8 @@ void PartidaEConsulta::AbrirSistema() {
   estado_.RegistrarLog("VerificaSeTudoConfigurado", "Se Configurado ja inicia busca de comanda");
   estado_.formAberto = true;
   try {
-    if (!estado_.ConectarBanco()) return;
+    // The start is where damage left by a power cut shows: every page is checked once.
+    if (!estado_.ConectarBanco(store::Verificacao::Integridade)) return;
     if (const auto linha = estado_.configuracaoNoBanco.LerLinha()) {
       CarregamentoInicial(*linha);
     } else {
@@ -44,7 +46,7 @@ void PartidaEConsulta::VerificarDadosIniciais() {
   estado_.RegistrarLog("FormActivate", "Verificando Dados Iniciais");
   estado_.formAberto = true;
   try {
-    estado_.ConectarBanco();
+    estado_.ConectarBanco(store::Verificacao::Integridade);
     std::error_code erro;
     std::filesystem::create_directories(estado_.Dependencias().raiz.Temp(), erro);
     if (estado_.banco.Conectado()) {
@@ -70,13 +72,14 @@ void PartidaEConsulta::VerificarDadosIniciais() {
   estado_.RegistrarLog("FormActivate", "Verificando Dados Iniciais - Fim");
 }
 
-bool PartidaEConsulta::AbrirSemConsultar() {
+bool PartidaEConsulta::AbrirSemConsultar(store::Verificacao verificacao) {
   estado_.PrepararContextos();
-  estado_.ConectarBanco();
+  estado_.ConectarBanco(verificacao);
   std::error_code erro;
   std::filesystem::create_directories(estado_.Dependencias().raiz.Temp(), erro);
   const auto linha = estado_.configuracaoNoBanco.LerLinha();
   if (linha) estado_.configuracaoNoBanco.Carregar(*linha, estado_.configuracao);
+  estado_.configuracaoCarregada = linha.has_value();
   return linha.has_value();
 }
 
@@ -85,6 +88,8 @@ void PartidaEConsulta::CarregamentoInicial(const store::RecordSet& linha) {
   estado_.configuracaoNoBanco.Carregar(linha, estado_.configuracao);
   estado_.DefinirIntervalo(estado_.configuracao.TempoConsulta);
   estado_.GravarRodapeNaEmpresa();
+  estado_.configuracaoCarregada = true;
+  estado_.copiaPedida = true;
   MostrarVista(estado_, Vista::ComandasPendentes);
   estado_.consulta.Ligar();
 }
@@ -92,26 +97,35 @@ void PartidaEConsulta::CarregamentoInicial(const store::RecordSet& linha) {
 void PartidaEConsulta::ExecutarCiclo() {
   estado_.consulta.Desligar();
   estado_.memoria.NovoCiclo();
+  // Damage done to the file since the last cycle shows here, before anything is printed.
+  ConferirBanco(estado_);
   estado_.ApagarLogsAntigos();
   if (!estado_.empresaBuscada) {
     estado_.BuscarDadosEmpresa();
     estado_.GravarRodapeNaEmpresa();
   }
-  // A failed half switches polling back on itself; the order half runs all the same.
+  // A failed half switches polling back on itself; the order half runs all the same. A half
+  // whose statements found the store damaged leaves it recovered for the next one; what that
+  // half downloaded comes again at the next cycle, as the service still lists it.
   if (!api::BuscarDadosComanda(estado_.Servico(), estado_.sets, *this)) estado_.consulta.Ligar();
+  RecuperarSeDanificado(estado_);
   if (!api::BuscarDadosPedidos(estado_.Servico(), estado_.sets, *this,
                                estado_.configuracao.SomenteAceitos)) {
     estado_.consulta.Ligar();
   }
+  RecuperarSeDanificado(estado_);
   estado_.consulta.Ligar();
 }
 
 void PartidaEConsulta::AtualizarAgora() {
   estado_.consulta.Desligar();
   estado_.memoria.NovoCiclo();
+  ConferirBanco(estado_);
   api::BuscarDadosComanda(estado_.Servico(), estado_.sets, *this);
+  RecuperarSeDanificado(estado_);
   api::BuscarDadosPedidos(estado_.Servico(), estado_.sets, *this,
                           estado_.configuracao.SomenteAceitos);
+  RecuperarSeDanificado(estado_);
   estado_.consulta.Ligar();
 }
 

@@ -29,7 +29,8 @@ class PartidaEConsulta final : private api::EtapasDoCiclo {
   }
   // For a one-shot action without polling (the subcommands): the contexts and the main
   // connection, and the stored settings loaded when there are any. Returns whether they were.
-  bool AbrirSemConsultar();
+  // `configurar` asks for the full quick check: a store it saves into must be sound.
+  bool AbrirSemConsultar(store::Verificacao verificacao = store::Verificacao::Abertura);
 
   // One polling cycle: the company when still unknown, the comandas, then the orders (also
   // when the comandas failed); polling is off while it runs and on again after it.
