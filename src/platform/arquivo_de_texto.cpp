@@ -1,5 +1,6 @@
 #include "platform/arquivo_de_texto.h"
 
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 
@@ -73,11 +74,39 @@ bool GravarArquivo(const std::filesystem::path& arquivo, std::string_view bytes)
 }
 
 std::optional<std::string> LerArquivo(const std::filesystem::path& arquivo) {
-  std::ifstream entrada(arquivo, std::ios::binary);
-  if (!entrada) return std::nullopt;
-  std::string conteudo((std::istreambuf_iterator<char>(entrada)), std::istreambuf_iterator<char>());
-  if (entrada.bad()) return std::nullopt;
-  return conteudo;
+  std::error_code ignorado;
+  return LerArquivo(arquivo, ignorado);
+}
+
+std::optional<std::string> LerArquivo(const std::filesystem::path& arquivo, std::error_code& erro) {
+  erro.clear();
+  // A folder opens as a stream on some systems and fails only at the first read.
+  if (std::filesystem::is_directory(arquivo, erro)) {
+    erro = std::make_error_code(std::errc::is_a_directory);
+    return std::nullopt;
+  }
+  erro.clear();
+  try {
+    errno = 0;
+    std::ifstream entrada(arquivo, std::ios::binary);
+    if (!entrada) {
+      erro = errno != 0 ? std::error_code(errno, std::generic_category())
+                        : std::make_error_code(std::errc::io_error);
+      return std::nullopt;
+    }
+    std::string conteudo((std::istreambuf_iterator<char>(entrada)),
+                         std::istreambuf_iterator<char>());
+    if (entrada.bad()) {
+      erro = std::make_error_code(std::errc::io_error);
+      return std::nullopt;
+    }
+    return conteudo;
+  } catch (const std::system_error& e) {
+    erro = e.code();
+  } catch (...) {
+    erro = std::make_error_code(std::errc::io_error);
+  }
+  return std::nullopt;
 }
 
 }  // namespace kelmora::platform

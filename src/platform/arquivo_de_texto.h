@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 // Whole-file reads and one-shot appends. An append opens, writes and closes, so the bytes are
 // with the operating system when it returns, also if the process is killed right after.
@@ -37,7 +38,11 @@ class ArquivoAnexavel {
 // Replaces the file's content. Returns false on any failure; never throws.
 bool GravarArquivo(const std::filesystem::path& arquivo, std::string_view bytes) noexcept;
 
-// The file's bytes, or nothing when it cannot be read.
+// The file's bytes, or nothing when it cannot be read. Never throws.
 std::optional<std::string> LerArquivo(const std::filesystem::path& arquivo);
+
+// The same, with why the file could not be read in `erro` (a folder gives
+// std::errc::is_a_directory, a missing file no_such_file_or_directory). Never throws.
+std::optional<std::string> LerArquivo(const std::filesystem::path& arquivo, std::error_code& erro);
 
 }  // namespace kelmora::platform

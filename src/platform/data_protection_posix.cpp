@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/data_protection.h"
+#include "platform/texto_do_erro.h"
 
 namespace kelmora::platform {
 
@@ -27,7 +28,8 @@ struct ChaveSegura {
 };
 
 std::string ErroDoSistema(const std::string& acao, const std::filesystem::path& arquivo) {
-  return acao + " " + arquivo.string() + ": " + std::generic_category().message(errno);
+  return acao + " " + arquivo.string() + ": " +
+         TextoDoErro(std::error_code(errno, std::generic_category()));
 }
 
 // Reads the key; false when the file does not exist. Throws ErroProtecao when it exists but

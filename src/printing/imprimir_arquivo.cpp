@@ -1,6 +1,7 @@
 #include <system_error>
 
 #include "platform/arquivo_de_texto.h"
+#include "platform/texto_do_erro.h"
 #include "printing/erro_impressora.h"
 #include "printing/f_impressao_pedidos.h"
 #include "printing/separar_linhas.h"
@@ -12,13 +13,11 @@ namespace kelmora::printing {
 namespace {
 
 std::vector<std::string> CarregarLinhas(const std::filesystem::path& arquivo) {
-  std::optional<std::string> conteudo = platform::LerArquivo(arquivo);
+  std::error_code erro;
+  std::optional<std::string> conteudo = platform::LerArquivo(arquivo, erro);
   if (!conteudo) {
-    std::error_code erro;
-    const bool existe = std::filesystem::exists(arquivo, erro);
-    const std::string motivo =
-        existe ? "Acesso negado" : "O sistema não pode encontrar o arquivo especificado";
-    throw ErroImpressora("Não é possível abrir o arquivo \"" + arquivo.string() + "\". " + motivo);
+    throw ErroImpressora("Não é possível abrir o arquivo \"" + arquivo.string() +
+                         "\": " + platform::TextoDoErro(erro));
   }
   return SepararLinhas(*conteudo);
 }

@@ -2,6 +2,7 @@
 #include <system_error>
 
 #include "platform/arquivo_de_texto.h"
+#include "platform/texto_do_erro.h"
 #include "printing/erro_impressora.h"
 #include "printing/porta_fisica.h"
 #include "printing/pos_device.h"
@@ -55,7 +56,7 @@ class PortaArquivo final : public PortaFisica {
     std::filesystem::remove(arquivo_, erro);
     if (erro) {
       throw ErroImpressora("Não foi possível apagar o arquivo da porta " + nome_ + " (" +
-                           arquivo_.string() + "): " + erro.message());
+                           arquivo_.string() + "): " + platform::TextoDoErro(erro));
     }
   }
   void Desconectar() noexcept override {}

@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <optional>
 
+#include "platform/texto_do_erro.h"
 #include "printing/erro_impressora.h"
 #include "printing/fluxo_com_prazo.h"
 #include "printing/porta_fisica.h"
@@ -31,7 +32,7 @@ class PortaSerial final : public PortaFisica {
         throw ErroImpressora("Porta " + nome_ + " não encontrada");
       }
       throw ErroImpressora("Erro ao abrir a porta " + nome_ + " (" + caminho_ +
-                           "): " + erro.message());
+                           "): " + platform::TextoDoErro(erro));
     }
     using asio::serial_port_base;
     const auto configurar = [this, &erro](const auto& opcao) {
@@ -44,7 +45,8 @@ class PortaSerial final : public PortaFisica {
     configurar(serial_port_base::flow_control(serial_port_base::flow_control::none));
     if (erro) {
       porta_.reset();
-      throw ErroImpressora("Erro ao configurar a porta " + nome_ + ": " + erro.message());
+      throw ErroImpressora("Erro ao configurar a porta " + nome_ + ": " +
+                           platform::TextoDoErro(erro));
     }
     fluxo_.emplace(io_, *porta_);
   }
@@ -62,7 +64,10 @@ class PortaSerial final : public PortaFisica {
     if (erro == asio::error::timed_out) {
       throw ErroImpressora("Tempo esgotado ao enviar para a porta " + nome_);
     }
-    if (erro) throw ErroImpressora("Erro ao enviar para a porta " + nome_ + ": " + erro.message());
+    if (erro) {
+      throw ErroImpressora("Erro ao enviar para a porta " + nome_ + ": " +
+                           platform::TextoDoErro(erro));
+    }
   }
 
   bool PodeLer() const override { return true; }
@@ -94,7 +99,7 @@ class PortaSerial final : public PortaFisica {
       throw ErroImpressora("Sem resposta da impressora na porta " + nome_ + " em " +
                            std::to_string(prazo.count()) + " ms");
     }
-    throw ErroImpressora("Erro ao ler da porta " + nome_ + ": " + erro.message());
+    throw ErroImpressora("Erro ao ler da porta " + nome_ + ": " + platform::TextoDoErro(erro));
   }
 
   std::string caminho_;

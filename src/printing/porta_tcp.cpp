@@ -1,6 +1,7 @@
 #include <asio.hpp>
 #include <optional>
 
+#include "platform/texto_do_erro.h"
 #include "printing/erro_impressora.h"
 #include "printing/fluxo_com_prazo.h"
 #include "printing/porta_fisica.h"
@@ -21,7 +22,7 @@ class PortaTcp final : public PortaFisica {
     asio::ip::tcp::resolver resolvedor(io_);
     std::error_code erro;
     const auto destinos = resolvedor.resolve(endereco_, porta_, erro);
-    if (erro) throw ErroImpressora(Onde() + ": " + erro.message());
+    if (erro) throw ErroImpressora(Onde() + ": " + platform::TextoDoErro(erro));
     socket_.emplace(io_);
     std::error_code resultado = asio::error::would_block;
     asio::async_connect(*socket_, destinos,
@@ -37,7 +38,7 @@ class PortaTcp final : public PortaFisica {
     }
     if (resultado) {
       socket_.reset();
-      throw ErroImpressora(Onde() + ": " + resultado.message());
+      throw ErroImpressora(Onde() + ": " + platform::TextoDoErro(resultado));
     }
     socket_->set_option(asio::ip::tcp::no_delay(true), erro);
     fluxo_.emplace(io_, *socket_);
@@ -61,7 +62,9 @@ class PortaTcp final : public PortaFisica {
 
   void Enviar(std::string_view bytes, Milissegundos prazo) override {
     const std::error_code erro = Fluxo().Escrever(bytes, prazo);
-    if (erro) throw ErroImpressora("Erro ao enviar para " + Onde() + ": " + erro.message());
+    if (erro) {
+      throw ErroImpressora("Erro ao enviar para " + Onde() + ": " + platform::TextoDoErro(erro));
+    }
   }
 
   void Concluir(Milissegundos prazo) override {
@@ -74,7 +77,8 @@ class PortaTcp final : public PortaFisica {
     socket_->shutdown(asio::ip::tcp::socket::shutdown_send, erro);
     if (!erro) fluxo.Ler(std::size_t{1} << 20, prazo, erro);
     if (erro && erro != asio::error::eof && erro != asio::error::timed_out) {
-      throw ErroImpressora("A " + Onde() + " interrompeu o trabalho: " + erro.message());
+      throw ErroImpressora("A " + Onde() +
+                           " interrompeu o trabalho: " + platform::TextoDoErro(erro));
     }
   }
 
@@ -112,7 +116,7 @@ class PortaTcp final : public PortaFisica {
     if (erro == asio::error::eof) {
       throw ErroImpressora("A " + Onde() + " fechou a conexão");
     }
-    throw ErroImpressora("Erro ao ler da " + Onde() + ": " + erro.message());
+    throw ErroImpressora("Erro ao ler da " + Onde() + ": " + platform::TextoDoErro(erro));
   }
 
   std::string endereco_;

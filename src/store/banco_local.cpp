@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/texto_do_erro.h"
 #include "store/esquema.h"
 
 namespace kelmora::store {
@@ -31,7 +32,7 @@ bool BancoLocal::ConectarBanco(Verificacao verificacao) {
     std::filesystem::create_directories(raiz_.PastaPrograma(), erro);
     if (erro) {
       throw ErroBanco("não foi possível criar a pasta " + raiz_.PastaPrograma().string() + ": " +
-                      erro.message());
+                      platform::TextoDoErro(erro));
     }
     CriarBanco();
   }

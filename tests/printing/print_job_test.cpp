@@ -127,7 +127,7 @@ TEST_F(PrintJob, RefusedConnectionGivesTheSocketMessage) {
   ImpressoraVirtual impressora(dir_.Caminho() / "vp", {"--estado", "recusando"});
   const Resultado r = Imprimir(impressora.PortaTcp(), M::ppEscPosEpson);
   EXPECT_FALSE(r.saiu);
-  EXPECT_NE(r.erro.find("Connection refused"), std::string::npos) << r.erro;
+  EXPECT_NE(r.erro.find("conexão recusada (Connection refused)"), std::string::npos) << r.erro;
 }
 
 TEST_F(PrintJob, PortFailuresComeBackInTheResultFields) {

@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         FalhaDeImpressora{"CozinhaSemResposta", Papel::Cozinha, "sem-resposta", true, "",
                           kStatusIlegivel},
         FalhaDeImpressora{"ReciboRecusando", Papel::Recibo, "recusando", false,
-                          "{ONDE}: Connection refused", ""},
+                          "{ONDE}: conexão recusada (Connection refused)", ""},
         FalhaDeImpressora{"ReciboCaiNoMeio", Papel::Recibo, "queda 100", false,
                           "A {ONDE} interrompeu o trabalho: ", ""},
         FalhaDeImpressora{"ReciboSemResposta", Papel::Recibo, "sem-resposta", true, "",
