@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <ios>
 #include <set>
 #include <sstream>
+#include <stdexcept>
+#include <system_error>
 
 #include "app/cli/executar_programa.h"
 #include "app/cli/subcomandos.h"
@@ -138,12 +142,44 @@ TEST(Subcomandos, MalformedLinesAreRefusedWithTheMessageAndTheEntrysHelp) {
            Caso{{"--headless", "x"}, "--headless", "Argumento inesperado: x"},
            Caso{{"--data-dir", "/nao/usada", "--headless", "--ticks"},
                 "--headless",
-                "A opção --ticks precisa de um valor."},
+                "--ticks precisa de um número inteiro positivo."},
        }) {
     const Execucao e = Executar(c.argumentos);
     EXPECT_EQ(e.status, 2) << c.mensagem;
     EXPECT_EQ(e.erro, c.mensagem + "\n\n" + Entrada(c.subcomando).ajuda);
     EXPECT_EQ(e.saida, "");
+  }
+}
+
+// An exception an action lets through ends the subcommand with status 1 and a message that
+// names it, never with a crash; a system error is named in Portuguese first.
+TEST(Subcomandos, AnExceptionLetThroughIsAMessageAndStatus1) {
+  struct Caso {
+    std::function<void()> lancar;
+    std::string mensagem;
+  };
+  for (const Caso& c : {
+           Caso{[] {
+                  throw std::ios_base::failure("basic_filebuf::underflow error reading the file",
+                                               std::make_error_code(std::errc::is_a_directory));
+                },
+                "x: falha inesperada: é uma pasta (basic_filebuf::underflow error reading the "
+                "file: Is a directory).\n"},
+           Caso{[] { throw std::runtime_error("sem memória"); },
+                "x: falha inesperada: sem memória.\n"},
+           Caso{[] { throw 42; }, "x: falha inesperada: erro sem descrição.\n"},
+       }) {
+    const Subcomando s{
+        .nome = "x",
+        .acao = [&c](const CommandLine&, std::istream&, std::ostream&, std::ostream&) -> int {
+          c.lancar();
+          return 0;
+        }};
+    std::istringstream entrada;
+    std::ostringstream saida;
+    std::ostringstream erro;
+    EXPECT_EQ(s.Executar({}, entrada, saida, erro), 1) << c.mensagem;
+    EXPECT_EQ(erro.str(), c.mensagem);
   }
 }
 

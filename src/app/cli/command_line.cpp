@@ -25,6 +25,7 @@ CommandLine::CommandLine(const std::vector<std::string>& argumentos,
         valores_[nome] = argumentos[++i];
       } else {
         erro_ = "A opção " + nome + " precisa de um valor.";
+        semValor_ = nome;
         return;
       }
     } else if (flags.count(nome) != 0 && igual == std::string::npos) {

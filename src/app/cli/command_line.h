@@ -19,6 +19,8 @@ class CommandLine {
 
   bool Valido() const { return erro_.empty(); }
   const std::string& Erro() const { return erro_; }
+  // The option that came last without its value, when that is what made the line invalid.
+  const std::optional<std::string>& SemValor() const { return semValor_; }
   std::optional<std::string> Valor(const std::string& opcao) const;
   bool Flag(const std::string& flag) const { return flags_.count(flag) != 0; }
   const std::vector<std::string>& Posicionais() const { return posicionais_; }
@@ -28,6 +30,7 @@ class CommandLine {
   std::set<std::string> flags_;
   std::vector<std::string> posicionais_;
   std::string erro_;
+  std::optional<std::string> semValor_;
 };
 
 }  // namespace kelmora::app

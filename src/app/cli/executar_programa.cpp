@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/cli/subcomandos.h"
+#include "app/cli/valores_das_opcoes.h"
 #include "app/release.h"
 
 namespace kelmora::app {
@@ -48,10 +49,8 @@ std::string AjudaDoPrograma() {
   return ajuda.str();
 }
 
-}  // namespace
-
-int ExecutarPrograma(const std::vector<std::string>& argumentos, std::ostream& saida,
-                     std::ostream& erro) {
+// The command line before it reaches a subcommand or a mode; see ExecutarPrograma.
+int Despachar(const std::vector<std::string>& argumentos, std::ostream& saida, std::ostream& erro) {
   // A mode's flag counts wherever it stands, so the mode gets the whole line.
   for (const Subcomando& modo : Subcomandos()) {
     if (modo.modo &&
@@ -73,28 +72,42 @@ int ExecutarPrograma(const std::vector<std::string>& argumentos, std::ostream& s
       saida << "ControleImpressaoKelmoraPDV Release " << kRelease << '\n';
       return 0;
     }
-    if (opcao == "--data-dir" && i + 1 < argumentos.size()) {
-      dataDir = argumentos[i + 1];
-      i += 2;
-      continue;
-    }
-    if (opcao.rfind("--data-dir=", 0) == 0) {
-      dataDir = opcao.substr(11);
-      ++i;
+    if (opcao == "--data-dir" || opcao.rfind("--data-dir=", 0) == 0) {
+      if (opcao == "--data-dir") {
+        if (i + 1 < argumentos.size()) dataDir = argumentos[i + 1];
+        i += 2;
+      } else {
+        dataDir = opcao.substr(11);
+        ++i;
+      }
+      // An empty folder name would fall back to the default data folder.
+      if (!dataDir || dataDir->empty()) {
+        erro << FaltaOValorDa("--data-dir") << "\n\n" << AjudaDoPrograma();
+        return 2;
+      }
       continue;
     }
     erro << "Opção desconhecida: " << opcao << "\n\n" << AjudaDoPrograma();
     return 2;
   }
+  const auto& subcomandos = Subcomandos();
+  const auto procurar = [&subcomandos](const std::string& nome) {
+    return std::find_if(subcomandos.begin(), subcomandos.end(),
+                        [&nome](const Subcomando& s) { return !s.modo && s.nome == nome; });
+  };
   if (i >= argumentos.size()) {
+    // "--data-dir comandas-impressas": the folder was left out and the subcommand taken for it.
+    if (dataDir && procurar(*dataDir) != subcomandos.end()) {
+      erro << FaltaOValorDa("--data-dir") << " \"" << *dataDir
+           << "\" foi tomado como a pasta; escreva --data-dir PASTA " << *dataDir << ".\n\n"
+           << AjudaDoPrograma();
+      return 2;
+    }
     erro << AjudaDoPrograma();
     return 2;
   }
   const std::string& nome = argumentos[i];
-  const auto& subcomandos = Subcomandos();
-  const auto subcomando =
-      std::find_if(subcomandos.begin(), subcomandos.end(),
-                   [&nome](const Subcomando& s) { return !s.modo && s.nome == nome; });
+  const auto subcomando = procurar(nome);
   if (subcomando == subcomandos.end()) {
     erro << "Subcomando desconhecido: " << nome << "\n\n" << AjudaDoPrograma();
     return 2;
@@ -106,6 +119,17 @@ int ExecutarPrograma(const std::vector<std::string>& argumentos, std::ostream& s
     resto.insert(resto.begin(), {"--data-dir", *dataDir});
   }
   return subcomando->Executar(resto, std::cin, saida, erro);
+}
+
+}  // namespace
+
+int ExecutarPrograma(const std::vector<std::string>& argumentos, std::ostream& saida,
+                     std::ostream& erro) {
+  try {
+    return Despachar(argumentos, saida, erro);
+  } catch (...) {
+    return FalhaInesperada("ControleImpressaoKelmoraPDV: ", erro);
+  }
 }
 
 }  // namespace kelmora::app

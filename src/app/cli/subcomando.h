@@ -47,9 +47,16 @@ struct Subcomando {
 
   // Reads `argumentos` (what follows the subcommand's name; a mode's whole line) and runs the
   // action: exit status 2 with the message and the help on a malformed line, 0 after the help
-  // for --ajuda.
+  // for --ajuda, 1 with a message when a folder or file the line names cannot serve (see
+  // valores_das_opcoes.h). An exception the action lets through ends it with
+  // FalhaInesperada.
   int Executar(const std::vector<std::string>& argumentos, std::istream& entrada,
                std::ostream& saida, std::ostream& erro) const;
 };
+
+// The last resort, called inside a catch block: writes `prefixo`, "falha inesperada: " and the
+// exception's text (a system error in the operator's words, see platform/texto_do_erro.h) to
+// `erro` and returns exit status 1, so no exception ever reaches the user as a crash.
+int FalhaInesperada(const std::string& prefixo, std::ostream& erro);
 
 }  // namespace kelmora::app

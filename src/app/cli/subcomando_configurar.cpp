@@ -6,6 +6,7 @@
 
 #include "app/cli/ambiente_do_programa.h"
 #include "app/cli/command_line.h"
+#include "app/cli/modelo_da_linha.h"
 #include "app/engine/controlador.h"
 #include "app/headless/console_de_texto.h"
 
@@ -29,7 +30,9 @@ const char* const kAjudaConfigurar =
     "  --situacao-pedido AGUARDANDO  aceitar automaticamente todos os pedidos\n"
     "  --impressora PORTA            impressora do comprovante delivery (RAW:Fila, TCP:ip:9100,\n"
     "                                COM1)\n"
-    "  --modelo M                    Bematech, Epson, Elgin ou Sweda\n"
+    "  --modelo M                    Bematech, Epson, Elgin ou Sweda (EscBematech, EscPosEpson,\n"
+    "                                EscElgin e 2, 1, 4 são gravados como Bematech, Epson e\n"
+    "                                Elgin)\n"
     "  --via N                       quantidade de vias do comprovante (0 não imprime)\n"
     "  --pula-linha-rodape N         linhas em branco entre as vias\n"
     "  --mensagem-rodape TEXTO       mensagem do rodapé do comprovante\n";
@@ -120,6 +123,9 @@ int Configurar(const CommandLine& linha, std::istream& entrada, std::ostream& sa
       if (opcao.numero != nullptr) {
         // A text that is no whole number is outside every rule.
         c.*opcao.numero = Inteiro(*v).value_or(-1);
+      } else if (opcao.campo == store::CampoDaConfiguracao::Modelo) {
+        // The driver's names are taken too, and stored as the settings name them.
+        c.*opcao.texto = ModeloParaAsConfiguracoes(*v);
       } else {
         c.*opcao.texto = *v;
       }

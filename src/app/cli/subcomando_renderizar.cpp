@@ -1,11 +1,13 @@
 #include "app/cli/subcomando_renderizar.h"
 
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "app/cli/command_line.h"
-#include "platform/arquivo_de_texto.h"
+#include "app/cli/ler_arquivo_de_ticket.h"
+#include "app/cli/modelo_da_linha.h"
 #include "platform/code_pages.h"
 #include "printing/nomear_bytes.h"
 #include "printing/pos_renderer.h"
@@ -25,23 +27,23 @@ const char* const kAjudaRenderizar =
     "o renderiza (sem a inicialização que o envio acrescenta quando o ticket não começa com\n"
     "</zera>).\n"
     "\n"
-    "  --modelo MODELO   EscPosEpson, EscBematech, EscDaruma, EscElgin, ou 1 a 4\n"
+    "  --modelo MODELO   Epson, Bematech, Elgin, Sweda, Daruma (os nomes das configurações),\n"
+    "                    EscPosEpson, EscBematech, EscDaruma, EscElgin, ou 1 a 4\n"
     "  --legivel         mostra os bytes de controle por nome, como no log da impressora\n"
     "                    ([ESC], [LF], [135]), com uma quebra de linha ao final\n";
 
 int Renderizar(const CommandLine& linha, std::istream&, std::ostream& saida, std::ostream& erro) {
   const std::string nomeModelo = *linha.Valor("--modelo");
-  printing::TPosPrinterModelo modelo{};
-  if (!printing::ModeloDoTexto(nomeModelo, modelo)) {
-    erro << "renderizar: modelo desconhecido \"" << nomeModelo
-         << "\"; use EscPosEpson, EscBematech, EscDaruma, EscElgin ou 1 a 4.\n";
+  const std::optional<printing::TPosPrinterModelo> modeloDaLinha = ModeloDaLinha(nomeModelo);
+  if (!modeloDaLinha) {
+    erro << "renderizar: modelo desconhecido \"" << nomeModelo << "\"; use " << kModelosAceitos
+         << ".\n";
     return 2;
   }
-  const std::string& arquivo = linha.Posicionais().front();
-  const auto conteudo = platform::LerArquivo(arquivo);
-  if (!conteudo) {
-    erro << "renderizar: não foi possível ler o arquivo \"" << arquivo
-         << "\" (não existe ou sem permissão de leitura).\n";
+  const printing::TPosPrinterModelo modelo = *modeloDaLinha;
+  const ArquivoDeTicket arquivo = LerArquivoDeTicket(linha.Posicionais().front());
+  if (!arquivo.bytes) {
+    erro << "renderizar: " << arquivo.problema << "\n";
     return 1;
   }
 
@@ -49,7 +51,7 @@ int Renderizar(const CommandLine& linha, std::istream&, std::ostream& saida, std
   printing::PosRenderer renderer(paginas);
   renderer.SetModelo(modelo);
   printing::ConfigurarDriverDoFormulario(renderer.Estado());
-  const std::string texto = printing::TextoDoTrabalho(*conteudo, modelo, renderer.Estado());
+  const std::string texto = printing::TextoDoTrabalho(*arquivo.bytes, modelo, renderer.Estado());
   const std::string bytes = renderer.Renderizar(texto, false, true, true);
 
   if (linha.Flag("--legivel")) {

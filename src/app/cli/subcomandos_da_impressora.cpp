@@ -8,6 +8,8 @@
 #include <system_error>
 
 #include "app/cli/command_line.h"
+#include "app/cli/ler_arquivo_de_ticket.h"
+#include "app/cli/modelo_da_linha.h"
 #include "platform/activity_log.h"
 #include "platform/caminho_da_porta.h"
 #include "platform/clock.h"
@@ -35,7 +37,8 @@ const char* const kAjudaImprimir =
     "vMensageRetornoLerStatus=. Sai com 0 quando a impressão saiu.\n"
     "\n"
     "  --porta PORTA     TCP:endereço[:porta], COMn, RAW:fila, * (impressora padrão), ...\n"
-    "  --modelo MODELO   EscPosEpson, EscBematech, EscDaruma, EscElgin, ou 1 a 4\n"
+    "  --modelo MODELO   Epson, Bematech, Elgin, Sweda, Daruma (os nomes das configurações),\n"
+    "                    EscPosEpson, EscBematech, EscDaruma, EscElgin, ou 1 a 4\n"
     "  --data-dir PASTA  pasta de dados (o log da impressora fica em PASTA/temp)\n";
 
 const char* const kAjudaStatus =
@@ -46,7 +49,8 @@ const char* const kAjudaStatus =
     "pronta. Sai com 1 quando não foi possível consultar a impressora.\n"
     "\n"
     "  --porta PORTA     TCP:endereço[:porta], COMn, RAW:fila, * (impressora padrão), ...\n"
-    "  --modelo MODELO   EscPosEpson, EscBematech, EscDaruma, EscElgin, ou 1 a 4\n"
+    "  --modelo MODELO   Epson, Bematech, Elgin, Sweda, Daruma (os nomes das configurações),\n"
+    "                    EscPosEpson, EscBematech, EscDaruma, EscElgin, ou 1 a 4\n"
     "  --data-dir PASTA  pasta de dados (o log da impressora fica em PASTA/temp)\n";
 
 // The printer the command line names, and the data folder whose temp folder takes its log.
@@ -61,11 +65,12 @@ std::optional<ImpressoraDaLinha> LerImpressora(const char* nome, const CommandLi
                                                std::ostream& erro) {
   ImpressoraDaLinha impressora;
   const std::string modelo = *linha.Valor("--modelo");
-  if (!printing::ModeloDoTexto(modelo, impressora.modelo)) {
-    erro << nome << ": modelo desconhecido \"" << modelo
-         << "\"; use EscPosEpson, EscBematech, EscDaruma, EscElgin ou 1 a 4.\n";
+  const std::optional<printing::TPosPrinterModelo> modeloDaLinha = ModeloDaLinha(modelo);
+  if (!modeloDaLinha) {
+    erro << nome << ": modelo desconhecido \"" << modelo << "\"; use " << kModelosAceitos << ".\n";
     return std::nullopt;
   }
+  impressora.modelo = *modeloDaLinha;
   impressora.porta = *linha.Valor("--porta");
   if (const auto pasta = linha.Valor("--data-dir")) impressora.dataDir = *pasta;
   return impressora;
@@ -84,6 +89,13 @@ platform::DataRoot PrepararRaiz(const ImpressoraDaLinha& impressora) {
 int Imprimir(const CommandLine& linha, std::istream&, std::ostream& saida, std::ostream& erro) {
   const std::optional<ImpressoraDaLinha> impressora = LerImpressora("imprimir", linha, erro);
   if (!impressora) return 2;
+  // The print job reads the file again; this says what is wrong with it before a job that
+  // would send nothing useful, or an empty ticket, and still report success.
+  const std::string& arquivo = linha.Posicionais().front();
+  if (const ArquivoDeTicket ticket = LerArquivoDeTicket(arquivo); !ticket.bytes) {
+    erro << "imprimir: " << ticket.problema << "\n";
+    return 1;
+  }
   const platform::DataRoot raiz = PrepararRaiz(*impressora);
   const platform::SystemClock relogio;
   const platform::CodePageConverter paginas;
@@ -94,7 +106,7 @@ int Imprimir(const CommandLine& linha, std::istream&, std::ostream& saida, std::
 
   printing::TfImpressaoPedidos formulario({raiz, relogio, paginas, log, spooler.get()});
   formulario.AtribuirPortaImpressora(impressora->porta);
-  formulario.ImprimirArquivo(linha.Posicionais().front(), impressora->modelo, true, false, false);
+  formulario.ImprimirArquivo(arquivo, impressora->modelo, true, false, false);
 
   saida << "vSaiuImpressao=" << (formulario.vSaiuImpressao ? "true" : "false") << '\n'
         << "vMensageRetornoErro=" << formulario.vMensageRetornoErro << '\n'
