@@ -134,6 +134,22 @@ int CapturarValorJsonI(const JsonValue& objeto, std::string_view nome) {
   }
 }
 
+std::optional<std::int64_t> CapturarValorJsonI64(const JsonValue& objeto, std::string_view nome) {
+  const JsonValue* membro = objeto.Membro(nome);
+  if (membro == nullptr || (membro->TipoDoValor() != JsonValue::Tipo::Numero &&
+                            membro->TipoDoValor() != JsonValue::Tipo::Texto)) {
+    return std::nullopt;
+  }
+  const std::string& texto = membro->TextoBruto();
+  const char* inicio = texto.data();
+  const char* fim = texto.data() + texto.size();
+  if (inicio != fim && *inicio == '+') ++inicio;
+  std::int64_t valor = 0;
+  const auto [parou, erro] = std::from_chars(inicio, fim, valor);
+  if (erro != std::errc() || parou != fim || inicio == fim) return std::nullopt;
+  return valor;
+}
+
 double CapturarValorJsonR(const JsonValue& objeto, std::string_view nome) {
   const JsonValue* membro = objeto.Membro(nome);
   if (membro == nullptr) return 0.0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -32,6 +33,11 @@ std::string LerTextoEstrito(const JsonValue& objeto, std::string_view nome);
 
 std::string CapturarValorJson(const JsonValue& objeto, std::string_view nome);
 int CapturarValorJsonI(const JsonValue& objeto, std::string_view nome);
+// The exact whole number of a JSON number or of a text holding only decimal digits (a sign
+// allowed), up to 64 bits; nothing for anything else: missing, null, a flag, a fraction or an
+// exponent (12.0, 1e3), a text that is no such number, a value beyond 64 bits. What the codes
+// that name a row are read with, so that no odd value becomes 0 or another row's code.
+std::optional<std::int64_t> CapturarValorJsonI64(const JsonValue& objeto, std::string_view nome);
 double CapturarValorJsonR(const JsonValue& objeto, std::string_view nome);
 bool CapturarValorJsonB(const JsonValue& objeto, std::string_view nome);
 // Day-first digits: dd mm yyyy hh nn ss (25/12/2020 18:30:00).

@@ -88,8 +88,9 @@ std::string THttpRequest::Decodificar(const RespostaHttp& resposta) const {
   return paginas_.AnsiParaUtf8(resposta.corpo);
 }
 
-std::optional<JsonValue> THttpRequest::LerObjetoDaResposta(const std::string& texto) const {
-  auto valor = LerJson(texto);
+std::optional<JsonValue> THttpRequest::LerObjetoDaResposta(const std::string& texto,
+                                                           std::string* motivo) const {
+  auto valor = LerJson(texto, kMaiorNumeroDeValores, motivo);
   if (!valor) return std::nullopt;
   if (!valor->EObjeto()) {
     throw ErroJson("A resposta de " + baseUrl_ +
@@ -148,7 +149,10 @@ bool THttpRequest::executarPatch(std::string_view path) {
 }
 
 std::optional<JsonValue> THttpRequest::obterRetornoObjeto() const {
-  return LerObjetoDaResposta(jSonRetorno_);
+  std::string motivo;
+  auto objeto = LerObjetoDaResposta(jSonRetorno_, &motivo);
+  if (!objeto) throw ErroJson("A resposta de " + baseUrl_ + " não pôde ser lida: " + motivo);
+  return objeto;
 }
 
 std::optional<JsonValue> THttpRequest::obterRetornoArray() const {

@@ -57,6 +57,8 @@ class THttpRequest {
   // True once the service answered with a success status; everything else throws.
   bool executarPatch(std::string_view path);
 
+  // The last answer read as an object. Text that is not JSON throws, with why and where it
+  // stopped; JSON that is not an object throws too.
   std::optional<JsonValue> obterRetornoObjeto() const;
   std::optional<JsonValue> obterRetornoArray() const;
 
@@ -70,7 +72,8 @@ class THttpRequest {
  private:
   RespostaHttp Enviar(const char* verbo, std::string_view path, bool comCorpo);
   std::string Decodificar(const RespostaHttp& resposta) const;
-  std::optional<JsonValue> LerObjetoDaResposta(const std::string& texto) const;
+  std::optional<JsonValue> LerObjetoDaResposta(const std::string& texto,
+                                               std::string* motivo = nullptr) const;
 
   std::string baseUrl_;
   HttpConfiguracao configuracao_;

@@ -108,12 +108,34 @@ std::string_view JsonValue::NomeDoTipo() const {
 
 namespace {
 
+// A lone UTF-16 surrogate escape ("\udc00" without a high surrogate before it) comes out of
+// the reader as the three bytes ED B0..BF xx, which are not UTF-8: each becomes U+FFFD (EF BF
+// BD, as long). The reader validates the document's own bytes, so ED A0..BF can only come
+// from such an escape.
+void TrocarSurrogatosSoltos(std::string& texto) {
+  for (std::size_t i = texto.find('\xED'); i != std::string::npos; i = texto.find('\xED', i + 1)) {
+    const auto segundo = i + 1 < texto.size() ? static_cast<unsigned char>(texto[i + 1]) : 0u;
+    if (segundo >= 0xA0 && segundo <= 0xBF && i + 2 < texto.size()) {
+      texto.replace(i, 3, "\xEF\xBF\xBD");
+    }
+  }
+}
+
+// Numbers the reader refuses to read although they are valid JSON (beyond the double range,
+// or with an exponent out of its reach) are read as "0" in a mended copy of the document; the
+// number events of that copy, counted in document order, get their own text back here.
+struct NumeroTrocado {
+  std::size_t ordem;
+  std::string texto;
+};
+
 // Builds the value tree from the reader's events with an explicit stack of open containers,
 // counting the values against the document's limit.
 class Construtor {
  public:
-  explicit Construtor(std::size_t maiorNumeroDeValores)
-      : maiorNumeroDeValores_(maiorNumeroDeValores) {}
+  explicit Construtor(std::size_t maiorNumeroDeValores,
+                      const std::vector<NumeroTrocado>* trocados = nullptr)
+      : maiorNumeroDeValores_(maiorNumeroDeValores), trocados_(trocados) {}
 
   bool Null() { return FieldValue(JsonValue()); }
   bool Bool(bool b) { return FieldValue(JsonValue::Booleano(b)); }
@@ -123,14 +145,22 @@ class Construtor {
   bool Uint64(uint64_t) { return false; }
   bool Double(double) { return false; }
   bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
+    const std::size_t ordem = numeros_++;
+    if (trocados_ != nullptr && proximoTrocado_ < trocados_->size() &&
+        (*trocados_)[proximoTrocado_].ordem == ordem) {
+      return FieldValue(JsonValue::Numero((*trocados_)[proximoTrocado_++].texto));
+    }
     return FieldValue(JsonValue::Numero(std::string(s, n)));
   }
   bool String(const char* s, rapidjson::SizeType n, bool) {
-    return FieldValue(JsonValue::Texto(std::string(s, n)));
+    std::string texto(s, n);
+    TrocarSurrogatosSoltos(texto);
+    return FieldValue(JsonValue::Texto(std::move(texto)));
   }
   bool StartObject() { return Abrir(JsonValue::Objeto()); }
   bool Key(const char* s, rapidjson::SizeType n, bool) {
     chaves_.back().assign(s, n);
+    TrocarSurrogatosSoltos(chaves_.back());
     return true;
   }
   bool EndObject(rapidjson::SizeType) { return Fechar(); }
@@ -139,9 +169,15 @@ class Construtor {
 
   std::optional<JsonValue> resultado;
 
+  // Why the document was refused, when this builder refused it.
+  std::string recusa;
+
  private:
   bool Abrir(JsonValue container) {
-    if (static_cast<int>(pilha_.size()) >= kProfundidadeMaxima) return false;
+    if (static_cast<int>(pilha_.size()) >= kProfundidadeMaxima) {
+      recusa = "mais de " + std::to_string(kProfundidadeMaxima) + " níveis";
+      return false;
+    }
     pilha_.push_back(std::move(container));
     chaves_.emplace_back();
     return true;
@@ -154,7 +190,10 @@ class Construtor {
     return FieldValue(std::move(pronto));
   }
   bool FieldValue(JsonValue v) {
-    if (++valores_ > maiorNumeroDeValores_) return false;
+    if (++valores_ > maiorNumeroDeValores_) {
+      recusa = "mais de " + std::to_string(maiorNumeroDeValores_) + " valores";
+      return false;
+    }
     if (pilha_.empty()) {
       resultado = std::move(v);
       return true;
@@ -169,6 +208,9 @@ class Construtor {
   }
 
   std::size_t maiorNumeroDeValores_;
+  const std::vector<NumeroTrocado>* trocados_;
+  std::size_t numeros_ = 0;
+  std::size_t proximoTrocado_ = 0;
   std::size_t valores_ = 0;
   std::vector<JsonValue> pilha_;
   std::vector<std::string> chaves_;
@@ -296,10 +338,118 @@ void Escrever(const JsonValue& raiz, EscritorDeTexto escreverTexto, std::string&
   }
 }
 
-}  // namespace
+bool Hex4(std::string_view texto, std::size_t i, unsigned& valor) {
+  if (i + 4 > texto.size()) return false;
+  valor = 0;
+  for (std::size_t k = i; k < i + 4; ++k) {
+    const char c = texto[k];
+    unsigned d;
+    if (c >= '0' && c <= '9') {
+      d = static_cast<unsigned>(c - '0');
+    } else if (c >= 'a' && c <= 'f') {
+      d = static_cast<unsigned>(c - 'a' + 10);
+    } else if (c >= 'A' && c <= 'F') {
+      d = static_cast<unsigned>(c - 'A' + 10);
+    } else {
+      return false;
+    }
+    valor = valor * 16 + d;
+  }
+  return true;
+}
 
-std::optional<JsonValue> LerJson(std::string_view texto, std::size_t maiorNumeroDeValores) {
-  Construtor construtor(maiorNumeroDeValores);
+bool Digito(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// The document with what valid JSON the reader refuses made readable, in one pass: a UTF-16
+// surrogate escape that is not half of a pair becomes "\uFFFD" (as long), and a number with
+// an exponent or with more integer digits than a double holds becomes "0", its text kept in
+// `trocados`. Anything else is copied as it is, so a document that was not JSON stays so.
+std::string Emendar(std::string_view texto, std::vector<NumeroTrocado>& trocados) {
+  constexpr std::size_t kMaisDigitosLidos = 300;
+  std::string saida;
+  saida.reserve(texto.size());
+  std::size_t numeros = 0;
+  bool emTexto = false;
+  std::size_t i = 0;
+  while (i < texto.size()) {
+    const char c = texto[i];
+    if (emTexto) {
+      if (c == '"') {
+        emTexto = false;
+      } else if (c == '\\' && i + 1 < texto.size()) {
+        unsigned unidade = 0;
+        if (texto[i + 1] == 'u' && Hex4(texto, i + 2, unidade) && unidade >= 0xD800 &&
+            unidade <= 0xDFFF) {
+          unsigned segunda = 0;
+          const bool par = unidade <= 0xDBFF && i + 12 <= texto.size() && texto[i + 6] == '\\' &&
+                           texto[i + 7] == 'u' && Hex4(texto, i + 8, segunda) &&
+                           segunda >= 0xDC00 && segunda <= 0xDFFF;
+          if (par) {
+            saida.append(texto.substr(i, 12));
+            i += 12;
+          } else {
+            saida += "\\uFFFD";
+            i += 6;
+          }
+          continue;
+        }
+        saida.append(texto.substr(i, 2));
+        i += 2;
+        continue;
+      }
+      saida += c;
+      ++i;
+      continue;
+    }
+    if (c == '"') {
+      emTexto = true;
+    } else if (c == '-' || Digito(c)) {
+      // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?; a token that is no number is copied.
+      std::size_t fim = i + (c == '-' ? 1 : 0);
+      const std::size_t inicioInteiro = fim;
+      while (fim < texto.size() && Digito(texto[fim]))
+        ++fim;
+      const std::size_t digitosInteiros = fim - inicioInteiro;
+      bool numero = digitosInteiros > 0 && (digitosInteiros == 1 || texto[inicioInteiro] != '0');
+      auto digitos = [&]() {
+        const std::size_t inicio = fim;
+        while (fim < texto.size() && Digito(texto[fim]))
+          ++fim;
+        numero = numero && fim > inicio;
+      };
+      if (fim < texto.size() && texto[fim] == '.') {
+        ++fim;
+        digitos();
+      }
+      bool expoente = false;
+      if (fim < texto.size() && (texto[fim] == 'e' || texto[fim] == 'E')) {
+        expoente = true;
+        ++fim;
+        if (fim < texto.size() && (texto[fim] == '+' || texto[fim] == '-')) ++fim;
+        digitos();
+      }
+      if (numero && (expoente || digitosInteiros > kMaisDigitosLidos)) {
+        trocados.push_back({numeros, std::string(texto.substr(i, fim - i))});
+        saida += '0';
+      } else {
+        saida.append(texto.substr(i, fim - i));
+      }
+      ++numeros;
+      i = fim;
+      continue;
+    }
+    saida += c;
+    ++i;
+  }
+  return saida;
+}
+
+std::optional<JsonValue> Ler(std::string_view texto, std::size_t maiorNumeroDeValores,
+                             const std::vector<NumeroTrocado>* trocados,
+                             rapidjson::ParseErrorCode& erro, std::string* motivo) {
+  Construtor construtor(maiorNumeroDeValores, trocados);
   rapidjson::Reader leitor;
   rapidjson::MemoryStream fluxo(texto.data(), texto.size());
   // Trailing text after the value is an error of the reader itself.
@@ -307,8 +457,30 @@ std::optional<JsonValue> LerJson(std::string_view texto, std::size_t maiorNumero
                               rapidjson::kParseNumbersAsStringsFlag |
                               rapidjson::kParseValidateEncodingFlag;
   const rapidjson::ParseResult ok = leitor.Parse<kFlags>(fluxo, construtor);
-  if (!ok || !construtor.resultado) return std::nullopt;
-  return std::move(construtor.resultado);
+  erro = ok.Code();
+  if (ok && construtor.resultado) return std::move(construtor.resultado);
+  if (motivo != nullptr) {
+    *motivo = construtor.recusa.empty()
+                  ? "não é JSON válido (posição " + std::to_string(ok.Offset()) + ")"
+                  : construtor.recusa;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<JsonValue> LerJson(std::string_view texto, std::size_t maiorNumeroDeValores,
+                                 std::string* motivo) {
+  rapidjson::ParseErrorCode erro = rapidjson::kParseErrorNone;
+  std::optional<JsonValue> valor = Ler(texto, maiorNumeroDeValores, nullptr, erro, motivo);
+  if (valor || (erro != rapidjson::kParseErrorStringUnicodeSurrogateInvalid &&
+                erro != rapidjson::kParseErrorNumberTooBig)) {
+    return valor;
+  }
+  // Valid JSON all the same: read once more, mended. Only such answers pay for the copy.
+  std::vector<NumeroTrocado> trocados;
+  const std::string emendado = Emendar(texto, trocados);
+  return Ler(emendado, maiorNumeroDeValores, &trocados, erro, motivo);
 }
 
 std::string EscreverJson(const JsonValue& valor) {

@@ -69,6 +69,10 @@ class JsonValue {
 // scalar, list and object counts one) or when trailing text follows. Parsing is iterative, so
 // no input can exhaust the stack.
 //
+// Every valid JSON text is read: a UTF-16 surrogate escape that is not half of a pair gives
+// U+FFFD, and a number keeps its text whatever its size (1e400, 9223372036854775807), for the
+// readers to take or refuse.
+//
 // The value limit bounds the memory of one document, which the answer size limit (64 MB)
 // does not: a value costs 88 bytes, an object member 120, and 64 MB of `[{},{},...]` is 22
 // million values, about 2 GB. At the limit, measured as the growth of the resident set on
@@ -79,8 +83,10 @@ class JsonValue {
 // item, 832,000 values, 17.5 MB of JSON), takes 94 MB: under half the limit.
 inline constexpr int kProfundidadeMaxima = 256;
 inline constexpr std::size_t kMaiorNumeroDeValores = 2'000'000;
+// `motivo`, when given, gets why a text could not be read ("não é JSON válido (posição 12)").
 std::optional<JsonValue> LerJson(std::string_view texto,
-                                 std::size_t maiorNumeroDeValores = kMaiorNumeroDeValores);
+                                 std::size_t maiorNumeroDeValores = kMaiorNumeroDeValores,
+                                 std::string* motivo = nullptr);
 
 // Compact JSON in pure ASCII, as request bodies go out: the two-character escapes for the
 // quote, backslash, backspace, tab, line feed, form feed and carriage return, "\/" for the

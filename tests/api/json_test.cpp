@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+#include <tuple>
+
 #include "api/capturar_valor_json.h"
 #include "api/json_value.h"
 
@@ -68,6 +72,58 @@ TEST(JsonValue, DocumentsOverTheValueLimitAreNoJson) {
   EXPECT_TRUE(LerJson("[{},{},{},{},{},{}]").has_value());  // far under the default limit
 }
 
+TEST(JsonValue, EveryValidDocumentIsRead) {
+  // What member "a" reads as; nothing: the text is no JSON and stays refused.
+  const std::string substituto = "\xEF\xBF\xBD";  // U+FFFD
+  const std::string digitos(400, '9');
+  struct {
+    std::string texto;
+    std::optional<std::string> a;
+  } casos[] = {
+      {R"({"a":"x\ud83dy"})", "x" + substituto + "y"},
+      {R"({"a":"\udc00"})", substituto},
+      {R"({"a":"\ud83d\u0041"})", substituto + "A"},
+      {R"({"a":"\ud83d\ud83d\ude00"})", substituto + "😀"},
+      {R"({"a":"\ude00\ud83d"})", substituto + substituto},
+      {R"({"a":"\ud83d\ude00"})", "😀"},
+      {R"({"\ud83d":1,"a":"k"})", "k"},
+      {R"({"a":1e400})", "1e400"},
+      {R"({"a":-1E+400,"b":"\ud83d"})", "-1E+400"},
+      {R"({"a":0e999})", "0e999"},
+      {R"({"a":)" + digitos + "}", digitos},
+      {R"({"a":9223372036854775807})", "9223372036854775807"},
+      {R"({"a":1e-400})", "1e-400"},
+      {R"({"a":"\ud83d","b":1e})", std::nullopt},
+      {R"({"a":1e400,"b":01})", std::nullopt},
+      {R"({"a":1e400,"b":-})", std::nullopt},
+      {R"({"a":"\ud83d)", std::nullopt},
+      {R"({"a":"\ud8"})", std::nullopt},
+  };
+  for (const auto& c : casos) {
+    const std::optional<JsonValue> valor = LerJson(c.texto);
+    ASSERT_EQ(valor.has_value(), c.a.has_value()) << c.texto;
+    if (valor) {
+      EXPECT_EQ(valor->Membro("a")->TextoBruto(), *c.a) << c.texto;
+    }
+  }
+  // Numbers the library refuses keep their place and text among the others.
+  const std::string numeros = R"({"a":[1,1e400,2,-5e999,3,)" + digitos + R"(,4.5e-999]})";
+  EXPECT_EQ(EscreverJson(Objeto(numeros)), numeros);
+}
+
+TEST(JsonValue, WhyATextIsNoJson) {
+  for (const auto& [texto, limite, motivo] :
+       {std::tuple{std::string("{\"a\":}"), kMaiorNumeroDeValores,
+                   std::string("não é JSON válido (posição 5)")},
+        std::tuple{std::string(kProfundidadeMaxima + 1, '['), kMaiorNumeroDeValores,
+                   "mais de " + std::to_string(kProfundidadeMaxima) + " níveis"},
+        std::tuple{std::string("[1,2,3]"), std::size_t{3}, std::string("mais de 3 valores")}}) {
+    std::string lido;
+    EXPECT_FALSE(LerJson(texto, limite, &lido).has_value());
+    EXPECT_EQ(lido, motivo);
+  }
+}
+
 TEST(JsonReaders, MissingAndNullMembersGiveTheDefaults) {
   const JsonValue objeto = Objeto(R"({"n":null})");
   for (const char* nome : {"ausente", "n"}) {
@@ -107,6 +163,38 @@ TEST(JsonReaders, TextIntegerRealAndFlag) {
                {"S", false}, {"zero", false}, {"obj", false}};
   for (const auto& c : flags)
     EXPECT_EQ(CapturarValorJsonB(o, c.nome), c.flag) << c.nome;
+}
+
+TEST(JsonReaders, ExactWholeNumbersUpTo64Bits) {
+  const JsonValue o = Objeto(R"({"max":9223372036854775807,"acima":9223372036854775808,
+    "doubleMais1":9007199254740993,"s":"49006","neg":-5,"zero":0,"abc":"abc","frac":12.5,
+    "frac0":12.0,"exp":1e3,"enorme":1e400,"t":true,"nulo":null,"obj":{}})");
+  struct {
+    const char* nome;
+    std::optional<std::int64_t> valor;
+  } casos[] = {{"max", INT64_MAX},
+               {"acima", std::nullopt},
+               {"doubleMais1", 9007199254740993},
+               {"s", 49006},
+               {"neg", -5},
+               {"zero", 0},
+               {"abc", std::nullopt},
+               {"frac", std::nullopt},
+               {"frac0", std::nullopt},
+               {"exp", std::nullopt},
+               {"enorme", std::nullopt},
+               {"t", std::nullopt},
+               {"nulo", std::nullopt},
+               {"obj", std::nullopt},
+               {"ausente", std::nullopt}};
+  for (const auto& c : casos)
+    EXPECT_EQ(CapturarValorJsonI64(o, c.nome), c.valor) << c.nome;
+  // A number beyond the double range is unreadable for its member alone.
+  EXPECT_EQ(CapturarValorJson(o, "enorme"), "1e400");
+  EXPECT_EQ(CapturarValorJsonR(o, "enorme"), 0.0);
+  EXPECT_EQ(CapturarValorJsonI(o, "enorme"), 0);
+  EXPECT_FALSE(CapturarValorJsonB(o, "enorme"));
+  EXPECT_EQ(CapturarValorJsonR(o, "frac"), 12.5);
 }
 
 TEST(JsonReaders, DatesFromFixedDigitPositions) {
