@@ -46,6 +46,7 @@ void LerTudo(const api::JsonValue& objeto) {
   for (const auto& [nome, valor] : objeto.Membros()) {
     (void)api::CapturarValorJson(objeto, nome);
     (void)api::CapturarValorJsonI(objeto, nome);
+    (void)api::CapturarValorJsonI64(objeto, nome);
     (void)api::CapturarValorJsonR(objeto, nome);
     (void)api::CapturarValorJsonB(objeto, nome);
     (void)api::CapturarValorJsonD(objeto, nome);
@@ -79,16 +80,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
   LerTudo(*valor);
 
   store::RecordSets sets;
-  api::LerComanda(*valor, sets.RMDComanda);
-  api::BuscaDadosComandaProduto(ctx, *valor, 1, 1, sets.RMDComandaProduto,
+  api::LeituraDaLista leitura(ctx, "comanda/listar/integracao");
+  api::LerComanda(*valor, 1, sets.RMDComanda);
+  api::BuscaDadosComandaProduto(leitura, *valor, 1, 1, sets.RMDComandaProduto,
                                 sets.RMDComandaSubProdutos);
   sets.RMDPedidos.Anexar();
-  api::LerPedido(*valor, sets.RMDPedidos);
-  try {
-    api::BuscaDadosPedidosProduto(ctx, *valor, 1, sets.RMDPedidosProdutos,
-                                  sets.RMDPedidosSubProdutos);
-  } catch (const api::ErroJson&) {
-    // An order whose item list is missing or mistyped: reported by the download.
-  }
+  api::LerPedido(leitura, *valor, 1, sets.RMDPedidos);
+  api::BuscaDadosPedidosProduto(leitura, *valor, 1, sets.RMDPedidosProdutos,
+                                sets.RMDPedidosSubProdutos);
+  leitura.AlertarCodigosRecusados();
   return 0;
 }

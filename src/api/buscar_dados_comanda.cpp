@@ -6,16 +6,17 @@ namespace kelmora::api {
 
 namespace {
 
-void LerItem(const JsonValue& item, int codigoComanda, int numero, store::RecordSet& produtos) {
+void LerItem(const JsonValue& item, int codigoComanda, int numero, int codigo,
+             store::RecordSet& produtos) {
   produtos.DefinirInteiro("CodigoComanda", codigoComanda);
   produtos.DefinirInteiro("Numero", numero);
-  produtos.DefinirInteiro("CodigoComandaProduto", CapturarValorJsonI(item, "CodigoComandaProduto"));
+  produtos.DefinirInteiro("CodigoComandaProduto", codigo);
   produtos.DefinirInteiro("CodigoProduto", CapturarValorJsonI(item, "CodigoProduto"));
   produtos.DefinirReal("Quantidade", CapturarValorJsonR(item, "Quantidade"));
   produtos.DefinirReal("ValorTotal", CapturarValorJsonR(item, "ValorTotal"));
   produtos.DefinirLogico("Baixado", CapturarValorJsonB(item, "Baixado"));
   produtos.DefinirTexto("Observacao", CapturarValorJson(item, "Observacao"));
-  produtos.DefinirDataHora("DataCriacao", CapturarValorJsonD(item, "DataCriacao"));
+  DefinirDataHoraOuNulo(produtos, "DataCriacao", CapturarValorJsonD(item, "DataCriacao"));
   produtos.DefinirTexto("NomeProduto", CapturarValorJson(item, "Nome"));
   if (!MembroPresente(item, "Grupo")) return;
   const JsonValue& grupo = *item.Membro("Grupo");
@@ -50,25 +51,30 @@ void LerAdicional(const JsonValue& sub, const store::RecordSet& item,
 
 }  // namespace
 
-void LerComanda(const JsonValue& comanda, store::RecordSet& rmdComanda) {
+void LerComanda(const JsonValue& comanda, int codigo, store::RecordSet& rmdComanda) {
   rmdComanda.Anexar();
-  rmdComanda.DefinirInteiro("CodigoComanda", CapturarValorJsonI(comanda, "CodigoComanda"));
+  rmdComanda.DefinirInteiro("CodigoComanda", codigo);
   rmdComanda.DefinirInteiro("Numero", CapturarValorJsonI(comanda, "Numero"));
   rmdComanda.DefinirTexto("Observacao", CapturarValorJson(comanda, "Observacao"));
-  rmdComanda.DefinirDataHora("Data", CapturarValorJsonD(comanda, "Data"));
+  DefinirDataHoraOuNulo(rmdComanda, "Data", CapturarValorJsonD(comanda, "Data"));
   rmdComanda.DefinirLogico("Baixado", CapturarValorJsonB(comanda, "Baixado"));
   rmdComanda.DefinirInteiro("CodigoUsuario", CapturarValorJsonI(comanda, "CodigoUsuario"));
   rmdComanda.Gravar();
 }
 
-void BuscaDadosComandaProduto(const ContextoDoServico& ctx, const JsonValue& comanda,
-                              int codigoComanda, int numero, store::RecordSet& produtos,
+void BuscaDadosComandaProduto(LeituraDaLista& leitura, const JsonValue& comanda, int codigoComanda,
+                              int numero, store::RecordSet& produtos,
                               store::RecordSet& subProdutos) {
   LerItens(
-      ctx, {"BuscaDadosComandaProduto", "ListaComandaProdutos", "ListaComandaProduto"}, comanda,
-      produtos, subProdutos,
-      [&](const JsonValue& item, store::RecordSet& rs) {
-        LerItem(item, codigoComanda, numero, rs);
+      leitura,
+      {"BuscaDadosComandaProduto",
+       "ListaComandaProdutos",
+       "ListaComandaProduto",
+       "CodigoComandaProduto",
+       {"CodigoComandaProduto"}},
+      comanda, "da comanda " + std::to_string(codigoComanda), produtos, subProdutos,
+      [&](const JsonValue& item, int codigo, store::RecordSet& rs) {
+        LerItem(item, codigoComanda, numero, codigo, rs);
       },
       LerAdicional);
 }
@@ -85,6 +91,8 @@ bool BuscarDadosComanda(const ContextoDoServico& ctx, store::RecordSets& sets,
       .registrarRetorno = false,
       .terminoAntesDaGravacao = true,
       .membroLista = "ListaComandas",
+      .membroCodigo = "CodigoComanda",
+      .ignorado = "comanda ignorada",
       .conjuntos = {&store::RecordSets::RMDComanda, &store::RecordSets::RMDComandaProduto,
                     &store::RecordSets::RMDComandaSubProdutos},
       .gravar = &EtapasDoCiclo::GravarBancoLocal,
@@ -92,14 +100,13 @@ bool BuscarDadosComanda(const ContextoDoServico& ctx, store::RecordSets& sets,
       .registrarSemImpressora = &EtapasDoCiclo::RegistraImpressoProdutoSemGrupo,
       .reconfirmar = &EtapasDoCiclo::ReconfirmarComandaProduto,
   };
-  return BuscarListas(ctx, kComandas, {"comanda/listar/integracao"}, sets, etapas,
-                      [](const ContextoDoServico& c, const JsonValue& comanda, store::RecordSets& s,
-                         std::string_view) {
-                        LerComanda(comanda, s.RMDComanda);
-                        BuscaDadosComandaProduto(c, comanda, s.RMDComanda.Inteiro("CodigoComanda"),
-                                                 s.RMDComanda.Inteiro("Numero"),
-                                                 s.RMDComandaProduto, s.RMDComandaSubProdutos);
-                      });
+  return BuscarListas(
+      ctx, kComandas, {"comanda/listar/integracao"}, sets, etapas,
+      [](LeituraDaLista& leitura, const JsonValue& comanda, int codigo, store::RecordSets& s) {
+        LerComanda(comanda, codigo, s.RMDComanda);
+        BuscaDadosComandaProduto(leitura, comanda, codigo, s.RMDComanda.Inteiro("Numero"),
+                                 s.RMDComandaProduto, s.RMDComandaSubProdutos);
+      });
 }
 
 }  // namespace kelmora::api

@@ -3,6 +3,7 @@
 #include "api/contexto_do_servico.h"
 #include "api/etapas_do_ciclo.h"
 #include "api/json_value.h"
+#include "api/leitura_da_lista.h"
 #include "store/record_set.h"
 #include "store/record_sets.h"
 
@@ -16,13 +17,13 @@ namespace kelmora::api {
 bool BuscarDadosComanda(const ContextoDoServico& ctx, store::RecordSets& sets,
                         EtapasDoCiclo& etapas);
 
-// One comanda object as a row of RMDComanda.
-void LerComanda(const JsonValue& comanda, store::RecordSet& rmdComanda);
+// One comanda object, whose code is `codigo`, as a row of RMDComanda.
+void LerComanda(const JsonValue& comanda, int codigo, store::RecordSet& rmdComanda);
 
 // The items and add-ons of one comanda; a comanda whose items cannot be read is logged and
 // skipped, keeping the rows read so far.
-void BuscaDadosComandaProduto(const ContextoDoServico& ctx, const JsonValue& comanda,
-                              int codigoComanda, int numero, store::RecordSet& produtos,
+void BuscaDadosComandaProduto(LeituraDaLista& leitura, const JsonValue& comanda, int codigoComanda,
+                              int numero, store::RecordSet& produtos,
                               store::RecordSet& subProdutos);
 
 }  // namespace kelmora::api

@@ -30,9 +30,9 @@ void LerValores(const JsonValue& item, store::RecordSet& rs) {
   rs.DefinirTexto("Observacao", CapturarValorJson(item, "Observacao"));
 }
 
-void LerItem(const JsonValue& item, int codigoPedido, store::RecordSet& produtos) {
+void LerItem(const JsonValue& item, int codigoPedido, int codigo, store::RecordSet& produtos) {
   produtos.DefinirInteiro("CodigoPedido", codigoPedido);
-  produtos.DefinirInteiro("CodigoPedidoProduto", CapturarValorJsonI(item, "CodigoPedidoProduto"));
+  produtos.DefinirInteiro("CodigoPedidoProduto", codigo);
   LerValores(item, produtos);
   LerProdutoDoItem(item, produtos);
   const JsonValue* produto = Aninhado(item, "Produto");
@@ -59,10 +59,11 @@ void LerAdicional(const JsonValue& sub, int codigoPedido, store::RecordSet& subP
 
 }  // namespace
 
-void LerPedido(const JsonValue& pedido, store::RecordSet& rs) {
-  rs.DefinirInteiro("CodigoPedido", CapturarValorJsonI(pedido, "CodigoPedido"));
+void LerPedido(const LeituraDaLista& leitura, const JsonValue& pedido, int codigo,
+               store::RecordSet& rs) {
+  rs.DefinirInteiro("CodigoPedido", codigo);
   rs.DefinirInteiro("CodigoPedidoIFood", CapturarValorJsonI(pedido, "CodigoPedidoIFood"));
-  rs.DefinirDataHora("Data", CapturarValorJsonD(pedido, "Data"));
+  DefinirDataHoraOuNulo(rs, "Data", CapturarValorJsonD(pedido, "Data"));
   rs.DefinirTexto("Observacao", CapturarValorJson(pedido, "Observacao"));
   rs.DefinirLogico("RetirarLocal", CapturarValorJsonB(pedido, "RetirarLocal"));
   for (const char* valor : {"ValorTotal", "ValorFrete", "ValorDesconto", "ValorTroco", "Troco"}) {
@@ -83,14 +84,16 @@ void LerPedido(const JsonValue& pedido, store::RecordSet& rs) {
   }
   if (const JsonValue* entrega = Aninhado(pedido, "PedidoEntrega")) {
     rs.DefinirInteiro("CodigoPedidoEntrega", CapturarValorJsonI(*entrega, "CodigoPedidoEntrega"));
-    rs.DefinirDataHora("DataEntrega", CapturarValorJsonD(*entrega, "DataEntrega"));
+    DefinirDataHoraOuNulo(rs, "DataEntrega", CapturarValorJsonD(*entrega, "DataEntrega"));
     rs.DefinirTexto("QrCode", CapturarValorJson(*entrega, "QrCode"));
   }
   const JsonValue* pagamentos = Aninhado(pedido, "ListaFormaPagamento");
   if (pagamentos != nullptr && pagamentos->ELista()) {
     // Every payment writes the same fields: the last one is what stays.
-    for (const JsonValue& pagamento : pagamentos->Itens()) {
-      if (!pagamento.EObjeto()) continue;
+    const std::string onde = "ListaFormaPagamento do pedido " + std::to_string(codigo);
+    for (std::size_t p = 0; p < pagamentos->Itens().size(); ++p) {
+      const JsonValue& pagamento = pagamentos->Itens()[p];
+      if (!leitura.Objeto(pagamento, "BuscarDadosPedidos", onde, p + 1)) continue;
       rs.DefinirInteiro("CodigoPedidoFormaPagamento",
                         CapturarValorJsonI(pagamento, "CodigoPedidoFormaPagamento"));
       rs.DefinirReal("Valor", CapturarValorJsonR(pagamento, "Valor"));
@@ -104,15 +107,22 @@ void LerPedido(const JsonValue& pedido, store::RecordSet& rs) {
   }
 }
 
-void BuscaDadosPedidosProduto(const ContextoDoServico& ctx, const JsonValue& pedido,
-                              int codigoPedido, store::RecordSet& produtos,
-                              store::RecordSet& subProdutos) {
+void BuscaDadosPedidosProduto(LeituraDaLista& leitura, const JsonValue& pedido, int codigoPedido,
+                              store::RecordSet& produtos, store::RecordSet& subProdutos) {
   // One order whose items cannot be read must not keep every later order from printing for as
-  // long as the service lists it: it is logged and the next order is read.
+  // long as the service lists it: it is logged and the next order is read. An add-on's own
+  // code is its "CodigoPedidoProduto"; "CodigoPedidoSubProduto" names the item it belongs to.
   LerItens(
-      ctx, {"BuscaDadosPedidosProduto", "ListaPedidosProdutos", "ListaProduto"}, pedido, produtos,
-      subProdutos,
-      [&](const JsonValue& item, store::RecordSet& rs) { LerItem(item, codigoPedido, rs); },
+      leitura,
+      {"BuscaDadosPedidosProduto",
+       "ListaPedidosProdutos",
+       "ListaProduto",
+       "CodigoPedidoProduto",
+       {"CodigoPedidoProduto", "CodigoPedidoSubProduto"}},
+      pedido, "do pedido " + std::to_string(codigoPedido), produtos, subProdutos,
+      [&](const JsonValue& item, int codigo, store::RecordSet& rs) {
+        LerItem(item, codigoPedido, codigo, rs);
+      },
       [&](const JsonValue& sub, const store::RecordSet&, store::RecordSet& rs) {
         LerAdicional(sub, codigoPedido, rs);
       });
@@ -130,6 +140,8 @@ bool BuscarDadosPedidos(const ContextoDoServico& ctx, store::RecordSets& sets,
       .registrarRetorno = true,
       .terminoAntesDaGravacao = false,
       .membroLista = "ListaPedidos",
+      .membroCodigo = "CodigoPedido",
+      .ignorado = "pedido ignorado",
       .conjuntos = {&store::RecordSets::RMDPedidos, &store::RecordSets::RMDPedidosProdutos,
                     &store::RecordSets::RMDPedidosSubProdutos},
       .gravar = &EtapasDoCiclo::GravarPedidosBancoLocal,
@@ -143,13 +155,12 @@ bool BuscarDadosPedidos(const ContextoDoServico& ctx, store::RecordSets& sets,
   caminhos.push_back("pedido/integracao/ACEITO");
   sets.PedidosAguardando.clear();
   return BuscarListas(ctx, kPedidos, caminhos, sets, etapas,
-                      [kAguardando](const ContextoDoServico& c, const JsonValue& pedido,
-                                    store::RecordSets& s, std::string_view caminho) {
+                      [kAguardando](LeituraDaLista& leitura, const JsonValue& pedido, int codigo,
+                                    store::RecordSets& s) {
                         s.RMDPedidos.Anexar();
-                        LerPedido(pedido, s.RMDPedidos);
-                        const int codigo = s.RMDPedidos.Inteiro("CodigoPedido");
-                        if (caminho == kAguardando) s.PedidosAguardando.push_back(codigo);
-                        BuscaDadosPedidosProduto(c, pedido, codigo, s.RMDPedidosProdutos,
+                        LerPedido(leitura, pedido, codigo, s.RMDPedidos);
+                        if (leitura.Caminho() == kAguardando) s.PedidosAguardando.push_back(codigo);
+                        BuscaDadosPedidosProduto(leitura, pedido, codigo, s.RMDPedidosProdutos,
                                                  s.RMDPedidosSubProdutos);
                         s.RMDPedidos.Gravar();
                       });

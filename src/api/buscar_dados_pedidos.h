@@ -3,6 +3,7 @@
 #include "api/contexto_do_servico.h"
 #include "api/etapas_do_ciclo.h"
 #include "api/json_value.h"
+#include "api/leitura_da_lista.h"
 #include "store/record_set.h"
 #include "store/record_sets.h"
 
@@ -17,12 +18,14 @@ namespace kelmora::api {
 bool BuscarDadosPedidos(const ContextoDoServico& ctx, store::RecordSets& sets,
                         EtapasDoCiclo& etapas, bool somenteAceitos);
 
-// One order object into the current row of RMDPedidos (the caller appends and posts it).
-void LerPedido(const JsonValue& pedido, store::RecordSet& rmdPedidos);
+// One order object, whose code is `codigo`, into the current row of RMDPedidos (the caller
+// appends and posts it); a payment that is not an object is logged and skipped.
+void LerPedido(const LeituraDaLista& leitura, const JsonValue& pedido, int codigo,
+               store::RecordSet& rmdPedidos);
 
-// The items and add-ons of one order. Throws when its item list cannot be read.
-void BuscaDadosPedidosProduto(const ContextoDoServico& ctx, const JsonValue& pedido,
-                              int codigoPedido, store::RecordSet& produtos,
-                              store::RecordSet& subProdutos);
+// The items and add-ons of one order; an order whose items cannot be read is logged and
+// skipped, keeping the rows read so far.
+void BuscaDadosPedidosProduto(LeituraDaLista& leitura, const JsonValue& pedido, int codigoPedido,
+                              store::RecordSet& produtos, store::RecordSet& subProdutos);
 
 }  // namespace kelmora::api

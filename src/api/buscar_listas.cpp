@@ -55,9 +55,15 @@ bool BuscarListas(const ContextoDoServico& ctx, const TipoDeDownload& tipo,
         esvaziados = true;
       }
       if (!lista->Itens().empty()) ctx.console.AtualizarStatus(tipo.statusProcessando);
-      for (const JsonValue& valor : lista->Itens()) {
-        lerElemento(ctx, ObjetoObrigatorio(valor, tipo.membroLista), sets, caminho);
+      LeituraDaLista leitura(ctx, caminho);
+      for (std::size_t p = 0; p < lista->Itens().size(); ++p) {
+        const JsonValue& valor = lista->Itens()[p];
+        if (!leitura.Objeto(valor, passo, tipo.membroLista, p + 1)) continue;
+        const std::optional<int> codigo =
+            leitura.Codigo(valor, tipo.membroCodigo, passo, tipo.membroLista, p + 1, tipo.ignorado);
+        if (codigo) lerElemento(leitura, valor, *codigo, sets);
       }
+      leitura.AlertarCodigosRecusados();
       if (tipo.terminoAntesDaGravacao && i + 1 == caminhos.size()) ctx.Log(passo, tipo.logTermino);
       if (!(sets.*tipo.conjuntos.front()).Vazio()) (etapas.*tipo.gravar)();
       (etapas.*tipo.imprimir)();
@@ -72,23 +78,41 @@ bool BuscarListas(const ContextoDoServico& ctx, const TipoDeDownload& tipo,
   }
 }
 
-void LerItens(const ContextoDoServico& ctx, const ListaDeItens& lista, const JsonValue& objeto,
-              store::RecordSet& produtos, store::RecordSet& subProdutos,
-              const std::function<void(const JsonValue&, store::RecordSet&)>& lerItem,
+void LerItens(LeituraDaLista& leitura, const ListaDeItens& lista, const JsonValue& objeto,
+              std::string_view dono, store::RecordSet& produtos, store::RecordSet& subProdutos,
+              const std::function<void(const JsonValue&, int codigo, store::RecordSet&)>& lerItem,
               const std::function<void(const JsonValue&, const store::RecordSet&,
                                        store::RecordSet&)>& lerAdicional) {
+  const ContextoDoServico& ctx = leitura.Contexto();
   const std::string rotulo = lista.rotulo;
   ctx.Log(lista.passo, rotulo + " Inicio");
   ctx.Log(lista.passo, EscreverJsonParaLog(objeto));
+  const std::string onde = std::string(lista.membro) + " " + std::string(dono);
   try {
-    for (const JsonValue& valor : ListaObrigatoria(objeto, lista.membro).Itens()) {
-      const JsonValue& item = ObjetoObrigatorio(valor, lista.membro);
+    const std::vector<JsonValue>& itens = ListaObrigatoria(objeto, lista.membro).Itens();
+    for (std::size_t p = 0; p < itens.size(); ++p) {
+      const JsonValue& item = itens[p];
+      if (!leitura.Objeto(item, lista.passo, onde, p + 1)) continue;
+      const std::optional<int> codigo =
+          leitura.Codigo(item, lista.membroCodigo, lista.passo, onde, p + 1, "item ignorado");
+      if (!codigo) continue;
       produtos.Anexar();
-      lerItem(item, produtos);
+      lerItem(item, *codigo, produtos);
       if (MembroPresente(item, "ListaSubProduto")) {
-        for (const JsonValue& sub : ListaObrigatoria(item, "ListaSubProduto").Itens()) {
+        const std::string ondeAdicional =
+            "ListaSubProduto do item " + std::to_string(*codigo) + " " + std::string(dono);
+        const std::vector<JsonValue>& subs = ListaObrigatoria(item, "ListaSubProduto").Itens();
+        for (std::size_t q = 0; q < subs.size(); ++q) {
+          if (!leitura.Objeto(subs[q], lista.passo, ondeAdicional, q + 1)) continue;
+          bool codigosValidos = true;
+          for (const char* membro : lista.codigosAdicional) {
+            codigosValidos =
+                codigosValidos && leitura.Codigo(subs[q], membro, lista.passo, ondeAdicional, q + 1,
+                                                 "adicional ignorado");
+          }
+          if (!codigosValidos) continue;
           subProdutos.Anexar();
-          lerAdicional(ObjetoObrigatorio(sub, "ListaSubProduto"), produtos, subProdutos);
+          lerAdicional(subs[q], produtos, subProdutos);
         }
         subProdutos.Gravar();
       }
@@ -98,6 +122,15 @@ void LerItens(const ContextoDoServico& ctx, const ListaDeItens& lista, const Jso
     ctx.Log("BuscaDadosComandaProduto", "ListaComandaProdutos Fim");
   } catch (const std::exception& e) {
     ctx.Log(lista.passo, rotulo + " Except : " + e.what());
+  }
+}
+
+void DefinirDataHoraOuNulo(store::RecordSet& rs, std::string_view campo,
+                           const platform::LocalDateTime& valor) {
+  if (valor == kDataHoraZero) {
+    rs.DefinirNulo(campo);
+  } else {
+    rs.DefinirDataHora(campo, valor);
   }
 }
 

@@ -6,8 +6,8 @@
 #include "api/capturar_valor_json.h"
 #include "api/json_value.h"
 
-// The lists and objects a download cannot do without: a missing or mistyped one fails the
-// download (or the one comanda or order it belongs to) with a text naming it.
+// The lists a download cannot do without: a missing or mistyped one fails the download (or the
+// one comanda or order it belongs to) with a text naming it.
 namespace kelmora::api {
 
 inline const JsonValue& ListaObrigatoria(const JsonValue& objeto, std::string_view nome) {
@@ -18,14 +18,6 @@ inline const JsonValue& ListaObrigatoria(const JsonValue& objeto, std::string_vi
                    ", not TJSONArray");
   }
   return *lista;
-}
-
-inline const JsonValue& ObjetoObrigatorio(const JsonValue& valor, std::string_view lista) {
-  if (!valor.EObjeto()) {
-    throw ErroJson("An element of '" + std::string(lista) + "' is " +
-                   std::string(valor.NomeDoTipo()) + ", not TJSONObject");
-  }
-  return valor;
 }
 
 }  // namespace kelmora::api

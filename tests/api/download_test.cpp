@@ -52,7 +52,7 @@ TEST_F(DownloadTest, ComandasItemsAndAddOnsReachTheirRecordSets) {
   EXPECT_EQ(sets.RMDComanda.DataHora("Data"), (LocalDateTime{2021, 1, 5, 9, 7, 3, 0}));
   EXPECT_EQ(sets.RMDComanda.Inteiro("CodigoUsuario"), 3);
   sets.RMDComanda.Proximo();
-  EXPECT_EQ(sets.RMDComanda.DataHora("Data"), kDataHoraZero);  // a date without a time
+  EXPECT_TRUE(sets.RMDComanda.Nulo("Data"));  // a date without a time: no date, stored as NULL
 
   auto& itens = sets.RMDComandaProduto;
   ASSERT_EQ(itens.Quantidade(), 4u);
