@@ -1,10 +1,12 @@
 #include "dispatch/ciclo_de_impressao.h"
 
 #include <set>
+#include <tuple>
 
 #include "dispatch/anexar_adicionais.h"
 #include "dispatch/imprimir_recibo_pedido.h"
 #include "dispatch/local_impressao.h"
+#include "platform/activity_log.h"
 
 namespace kelmora::dispatch {
 
@@ -23,9 +25,21 @@ bool LinhaDeItem(const store::RecordSet& linhas, std::size_t linha) {
   return store::ComoTexto(linhas.Celula(linha, linhas.IndiceDoCampo("TIPO"))) != "A";
 }
 
+// What names an item among the ticket lines of its kind: the comanda's code and number (1 and
+// the order code for orders) and the item's code.
+using IdentidadeDoItem = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
+
+IdentidadeDoItem Identidade(const store::RecordSet& linhas, std::size_t linha) {
+  auto valor = [&](const char* campo) {
+    return store::ComoInteiro(linhas.Celula(linha, linhas.IndiceDoCampo(campo)));
+  };
+  return {valor("CodigoComanda"), valor("Numero"), valor("CodigoComandaProduto")};
+}
+
 }  // namespace
 
 void CicloDeImpressao::ImprimirTicketsPendentes() {
+  AvisarItensSemRota();
   if (!MarcarTicketsNaoMarcados() || ctx_.memoria.impressaoSuspensa) return;
   store::RecordSet entidades = ctx_.banco.Preparar(tipo_.consultaPendentes).Abrir();
   if (entidades.Vazio()) {
@@ -112,8 +126,13 @@ bool CicloDeImpressao::MarcarImpressos() {
   try {
     ctx_.banco.IniciarTransacao();
     store::ComandoSql marcar = ctx_.banco.Preparar(tipo_.comandoMarcar);
-    for (pedido.Primeiro(); !pedido.Fim(); pedido.Proximo()) {
-      marcar.Vincular(tipo_.parametroMarcar, FieldValue(pedido.Inteiro64("CodigoComandaProduto")));
+    // An add-on's code comes from another table: it could be the code of an item of another
+    // comanda or order, which would then never be printed.
+    for (std::size_t linha = 0; linha < pedido.Quantidade(); ++linha) {
+      if (!LinhaDeItem(pedido, linha)) continue;
+      for (const auto& [parametro, campo] : tipo_.vinculosMarcar) {
+        marcar.Vincular(parametro, pedido.Celula(linha, pedido.IndiceDoCampo(campo)));
+      }
       marcar.Executar();
     }
     ctx_.banco.Confirmar();
@@ -138,8 +157,10 @@ int CicloDeImpressao::MarcarEConfirmarSemTicket(store::RecordSet& itens) {
 }
 
 bool CicloDeImpressao::Confirmar(store::RecordSet& linhas) {
-  for (linhas.Primeiro(); !linhas.Fim(); linhas.Proximo()) {
-    ctx_.memoria.relatados.insert({tipo_.letra, linhas.Inteiro64("CodigoComandaProduto")});
+  const std::size_t codigo = linhas.IndiceDoCampo("CodigoComandaProduto");
+  for (std::size_t linha = 0; linha < linhas.Quantidade(); ++linha) {
+    if (!LinhaDeItem(linhas, linha)) continue;
+    ctx_.memoria.relatados.insert({tipo_.letra, store::ComoInteiro(linhas.Celula(linha, codigo))});
   }
   std::string motivo;
   try {
@@ -200,25 +221,36 @@ bool CicloDeImpressao::MarcarTicketsNaoMarcados() {
 }
 
 store::RecordSet CicloDeImpressao::SemOsJaImpressos(store::RecordSet itens) const {
-  std::set<std::int64_t> jaImpressos;
+  std::set<IdentidadeDoItem> jaImpressos;
   for (const auto& ticket : ctx_.memoria.naoMarcados) {
     if (ticket.letra != tipo_.letra) continue;
-    const std::size_t codigo = ticket.linhas.IndiceDoCampo("CodigoComandaProduto");
     for (std::size_t i = 0; i < ticket.linhas.Quantidade(); ++i) {
-      if (LinhaDeItem(ticket.linhas, i)) {
-        jaImpressos.insert(store::ComoInteiro(ticket.linhas.Celula(i, codigo)));
-      }
+      if (LinhaDeItem(ticket.linhas, i)) jaImpressos.insert(Identidade(ticket.linhas, i));
     }
   }
   if (jaImpressos.empty()) return itens;
   store::RecordSet restantes = itens;
   restantes.Esvaziar();
   for (itens.Primeiro(); !itens.Fim(); itens.Proximo()) {
-    if (jaImpressos.count(itens.Inteiro64("CodigoComandaProduto")) == 0) {
+    if (jaImpressos.count(Identidade(itens, itens.IndiceAtual())) == 0) {
       restantes.CopiarLinha(itens);
     }
   }
   return restantes;
+}
+
+void CicloDeImpressao::AvisarItensSemRota() {
+  store::RecordSet semRota = ctx_.banco.Preparar(tipo_.consultaSemRota).Abrir();
+  for (semRota.Primeiro(); !semRota.Fim(); semRota.Proximo()) {
+    const std::string caminho = semRota.Texto("CAMINHO");
+    const std::string modelo = semRota.Texto("MODELO");
+    const std::string falta = platform::AparaBrancos(caminho).empty()
+                                  ? "caminho da impressora do grupo vazio"
+                                  : "modelo da impressora do grupo vazio";
+    AvisarSemRota(ctx_, tipo_.entidade, semRota.Texto("NUMERO"),
+                  semRota.Texto("CODIGOPRODUTOGRUPO") + " " + semRota.Texto("NOME"), caminho,
+                  modelo, falta);
+  }
 }
 
 void SuspenderImpressao(const ContextoDeImpressao& ctx, const std::string& erro) {

@@ -34,8 +34,9 @@ class CicloDeImpressao {
   // Marks the rows of `itens` as printed and tells the service they went out, without a
   // ticket. Returns how many reports the service refused or did not get.
   int MarcarEConfirmarSemTicket(store::RecordSet& itens);
-  // Marks every line of RMDPedido as printed, in one transaction. False when the database
-  // refused it: the error is logged, shown on the screen log and rolled back.
+  // Marks every item line of RMDPedido as printed, in one transaction (add-on lines have no
+  // mark). False when the database refused it: the error is logged, shown on the screen log
+  // and rolled back.
   bool MarcarImpressos();
 
  private:
@@ -50,6 +51,9 @@ class CicloDeImpressao {
   bool MarcarTicketsNaoMarcados();
   // `itens` without the items of tickets that went out unmarked.
   store::RecordSet SemOsJaImpressos(store::RecordSet itens) const;
+  // The print alert for each entity and product group whose unprinted items have a printer
+  // path or a model but not both: they wait, and the operator is told at every cycle.
+  void AvisarItensSemRota();
 
   const ContextoDeImpressao& ctx_;
   const TipoDeTicket& tipo_;

@@ -7,6 +7,14 @@ namespace kelmora::dispatch {
 
 namespace {
 
+// Unprinted items of table `t` with a printer path or a model but not both (blank counts as
+// missing), in the form of the pending conditions so that the same partial index serves.
+std::string SemRota(std::string_view t) {
+  const std::string a(t);
+  return "coalesce(" + a + ".IMPRESSO,0)=0 and (trim(coalesce(" + a +
+         ".CAMINHO, \"\")) = \"\") <> (trim(coalesce(" + a + ".MODELO, \"\")) = \"\") ";
+}
+
 // Comandas.
 
 // The unprinted items with a printer (the text of the entity and printer lists).
@@ -135,11 +143,18 @@ const TipoDeTicket kTicketComanda{
     .consultaSemImpressora =
         ItensDaComanda("Trim(coalesce(cp.caminho,\"\")) = \"\" and Trim(coalesce(cp.modelo,\"\")) "
                        "= \"\" and coalesce(CP.IMPRESSO,0)=0 "),
+    .consultaSemRota = Juntar("select distinct CP.NUMERO, CP.CODIGOPRODUTOGRUPO, CP.NOME, "
+                              "CP.CAMINHO, CP.MODELO from COMANDAPRODUTO CP where ",
+                              SemRota("CP"), "Order By CP.CODIGOCOMANDA, CP.CODIGOPRODUTOGRUPO "),
+    .entidade = "Comanda",
     .passoMarcacao = "AtualizaBancoLocal",
     .telaMarcacao = "AtualizarBancoLocal",
     .comandoMarcar =
-        "update ComandaProduto set impresso=1 where CODIGOCOMANDAPRODUTO=:CODIGOCOMANDAPRODUTO ",
-    .parametroMarcar = "CODIGOCOMANDAPRODUTO",
+        "update ComandaProduto set impresso=1 where CODIGOCOMANDA=:CODIGOCOMANDA and "
+        "NUMERO=:NUMERO and CODIGOCOMANDAPRODUTO=:CODIGOCOMANDAPRODUTO ",
+    .vinculosMarcar = {{"CODIGOCOMANDA", "CodigoComanda"},
+                       {"NUMERO", "Numero"},
+                       {"CODIGOCOMANDAPRODUTO", "CodigoComandaProduto"}},
     .tabelaItens = "COMANDAPRODUTO",
     .consultaTodosPendentes = ItensDaComanda("coalesce(CP.IMPRESSO,0)=0 "),
     .confirmar = &api::AtualizarComandaProduto,
@@ -193,11 +208,17 @@ const TipoDeTicket kTicketPedido{
     .consultaSemImpressora =
         ItensDoPedido("Trim(coalesce(PP.caminho,\"\")) = \"\" and Trim(coalesce(PP.modelo,\"\")) = "
                       "\"\" and coalesce(PP.IMPRESSO,0)=0 "),
+    .consultaSemRota = Juntar("select distinct PP.CODIGOPEDIDO AS NUMERO, PP.CODIGOPRODUTOGRUPO, "
+                              "PP.GRUPONOME AS NOME, PP.CAMINHO, PP.MODELO from PEDIDOPRODUTO PP "
+                              "where ",
+                              SemRota("PP"), "Order By PP.CODIGOPEDIDO, PP.CODIGOPRODUTOGRUPO "),
+    .entidade = "Pedido",
     .passoMarcacao = "AtualizarPedidoBancoLocal",
     .telaMarcacao = "AtualizarPedidoBancoLocal",
     .comandoMarcar =
-        "update PedidoProduto set impresso=1 where CODIGOPEDIDOPRODUTO=:CODIGOPEDIDOPRODUTO ",
-    .parametroMarcar = "CODIGOPEDIDOPRODUTO",
+        "update PedidoProduto set impresso=1 where CODIGOPEDIDO=:CODIGOPEDIDO and "
+        "CODIGOPEDIDOPRODUTO=:CODIGOPEDIDOPRODUTO ",
+    .vinculosMarcar = {{"CODIGOPEDIDO", "Numero"}, {"CODIGOPEDIDOPRODUTO", "CodigoComandaProduto"}},
     .tabelaItens = "PEDIDOPRODUTO",
     .consultaTodosPendentes = ItensDoPedido("coalesce(PP.IMPRESSO,0)=0 "),
     .confirmar = &api::AtualizarPedidoProduto,

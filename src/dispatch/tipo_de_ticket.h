@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "api/contexto_do_servico.h"
@@ -45,12 +46,21 @@ struct TipoDeTicket {
   // Items without any printer, settled without a ticket.
   const char* passoSemImpressora;
   std::string consultaSemImpressora;
+  // The unprinted items that have a printer path or a model but not both: no printer can take
+  // them, and the operator hears of it at every cycle. One row per entity (its NUMERO, the
+  // comanda number or the order code) and product group (CODIGOPRODUTOGRUPO, NOME), with the
+  // group's CAMINHO and MODELO.
+  std::string consultaSemRota;
+  // How the alerts name an entity: "Comanda", "Pedido".
+  const char* entidade;
 
-  // The printed mark of the ticket lines (`parametroMarcar` takes CODIGOCOMANDAPRODUTO).
+  // The printed mark of the item lines of a ticket: `comandoMarcar` names the item by its whole
+  // identity, each parameter bound from the ticket line's field paired with it. Add-on lines
+  // have no mark of their own.
   const char* passoMarcacao;
   const char* telaMarcacao;
   std::string comandoMarcar;
-  const char* parametroMarcar;
+  std::vector<std::pair<const char*, const char*>> vinculosMarcar;
   // The stored items and the query of all unprinted ones, printer or not ("Ignorar
   // Pendentes").
   const char* tabelaItens;

@@ -46,15 +46,20 @@ constexpr std::string_view kTabelas[] = {
 // What each index serves:
 //   COMANDA (code, number)                 merge probe; the header observation of a ticket
 //   COMANDAPRODUTO (code, number, item)    merge probe and update; the items of one comanda;
-//                                          the item an add-on joins
-//   COMANDAPRODUTO (item)                  marking a printed line by its code alone
-//   COMANDAPRODUTO pending (code, number)  the pending lists and ticket queries
+//                                          the item an add-on joins; marking a printed item
+//   COMANDAPRODUTO (item)                  an item by its code alone: no query asks so since
+//                                          marks name the whole item; kept, as every store
+//                                          made before has it
+//   COMANDAPRODUTO pending (code, number)  the pending lists and ticket queries; the items no
+//                                          printer can take
 //   COMANDASUBPRODUTO (item, number)       merge probe; the add-ons of an item
 //   PEDIDO (code)                          merge probe; observation and delivery time
 //   PEDIDO pending (code)                  the orders whose receipt is still due
-//   PEDIDOPRODUTO (order, item)            merge probe and update; the items of one order
-//   PEDIDOPRODUTO (item)                   marking a printed line by its code alone
-//   PEDIDOPRODUTO pending (order)          the pending lists and ticket queries
+//   PEDIDOPRODUTO (order, item)            merge probe and update; the items of one order;
+//                                          marking a printed item
+//   PEDIDOPRODUTO (item)                   an item by its code alone, as for comandas
+//   PEDIDOPRODUTO pending (order)          the pending lists and ticket queries; the items no
+//                                          printer can take
 //   PEDIDOSUBPRODUTO (order, add-on)       merge probe; the add-ons of an item
 constexpr std::string_view kIndices[] = {
     "CREATE INDEX IF NOT EXISTS IDX_COMANDA_CODIGO ON COMANDA (CODIGOCOMANDA, NUMERO)",

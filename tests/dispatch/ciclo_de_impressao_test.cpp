@@ -67,6 +67,22 @@ TEST_P(CicloDeImpressaoTest, OneTicketPerEntityAndPrinterMarkedAndConfirmedOnce)
   EXPECT_EQ(loja.console.status.back(), Tipo().statusNenhum);
 }
 
+// Codes come from the service: an add-on's from another table than the items', and nothing
+// keeps two comandas (orders) from holding the same item code. A mark names the printed item
+// whole; an add-on line marks nothing.
+TEST_P(CicloDeImpressaoTest, AMarkTouchesOnlyTheItemThatWasPrinted) {
+  loja.Item(Tipo(), 1, 11, "Pizza", "LPT1");
+  loja.Adicional(Tipo(), 1, 11, 12, "Borda");
+  loja.Item(Tipo(), 2, 11, "Suco", "LPT2");
+  loja.Item(Tipo(), 2, 12, "Cerveja", "LPT2");
+  Ciclo();
+
+  const auto& bar = loja.impressoras.Trabalhos("LPT2");
+  ASSERT_EQ(bar.size(), 1u);
+  EXPECT_TRUE(Contem(bar[0], {"Suco", "Cerveja"}, {"Pizza", "Borda"}));
+  EXPECT_EQ(loja.Impressos(Tipo()), (std::vector<int>{11, 11, 12}));
+}
+
 TEST_P(CicloDeImpressaoTest, GroupingByProductGroupSplitsAPrintersTicket) {
   loja.configuracao.AgruparPorGrupo = true;
   loja.Item(Tipo(), 1, 11, "Pizza", "LPT1", 1);
@@ -120,7 +136,7 @@ TEST_P(CicloDeImpressaoTest, AMarkingThatFailsIsLoggedAndRolledBack) {
   loja.Item(Tipo(), 1, 12, "Suco", "LPT1");
   // A trigger that refuses the second mark: the first must not stay marked either.
   loja.Sql(std::string("CREATE TRIGGER recusa BEFORE UPDATE ON ") + Tipo().tabelaItens +
-           " WHEN NEW." + Tipo().parametroMarcar + "=12 BEGIN SELECT RAISE(ABORT, 'disco'); END");
+           " WHEN NEW." + Tipo().parametroItem + "=12 BEGIN SELECT RAISE(ABORT, 'disco'); END");
   Ciclo();
   EXPECT_TRUE(loja.Impressos(Tipo()).empty());
   const auto mensagens = loja.log.Mensagens(Tipo().passoMarcacao);

@@ -260,8 +260,17 @@ TEST_F(BancoLocalTest, MergeProbesAndPendingListsUseTheIndexes) {
       {"select distinct P.CODIGOPEDIDO from PEDIDO P where coalesce(P.IMPRESSO,0)=0 Order By "
        "P.CODIGOPEDIDO desc ",
        "IDX_PEDIDO_PENDENTE"},
-      {"update PedidoProduto set impresso=1 where CODIGOPEDIDOPRODUTO=:CODIGOPEDIDOPRODUTO ",
-       "IDX_PEDIDOPRODUTO_ITEM"},
+      {"update ComandaProduto set impresso=1 where CODIGOCOMANDA=:CODIGOCOMANDA and "
+       "NUMERO=:NUMERO and CODIGOCOMANDAPRODUTO=:CODIGOCOMANDAPRODUTO ",
+       "IDX_COMANDAPRODUTO_CODIGO"},
+      {"update PedidoProduto set impresso=1 where CODIGOPEDIDO=:CODIGOPEDIDO and "
+       "CODIGOPEDIDOPRODUTO=:CODIGOPEDIDOPRODUTO ",
+       "IDX_PEDIDOPRODUTO_CODIGO"},
+      {"select distinct CP.NUMERO, CP.CODIGOPRODUTOGRUPO, CP.NOME, CP.CAMINHO, CP.MODELO from "
+       "COMANDAPRODUTO CP where coalesce(CP.IMPRESSO,0)=0 and (trim(coalesce(CP.CAMINHO, \"\")) = "
+       "\"\") <> (trim(coalesce(CP.MODELO, \"\")) = \"\") Order By CP.CODIGOCOMANDA, "
+       "CP.CODIGOPRODUTOGRUPO ",
+       "IDX_COMANDAPRODUTO_PENDENTE"},
   };
   for (const auto& caso : casos) {
     ComandoSql explicar = banco_.Preparar(std::string("EXPLAIN QUERY PLAN ") + caso.sql);
