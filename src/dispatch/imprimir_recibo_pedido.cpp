@@ -7,6 +7,7 @@
 #include "dispatch/ciclo_de_impressao.h"
 #include "dispatch/partes_das_consultas.h"
 #include "platform/activity_log.h"
+#include "platform/texto_de_data_hora.h"
 #include "printing/impressao_pedido.h"
 
 namespace kelmora::dispatch {
@@ -78,8 +79,12 @@ printing::DadosArquivoPedido DadosDoRecibo(RecordSet& empresa, RecordSet& cabeca
   }
   cabecalho.Primeiro();
   printing::CabecalhoDoRecibo& p = dados.Pedido;
+  // A date the service did not give is stored as NULL (an older store may hold the zero
+  // date-time for it): either prints as no date.
   p.Data = cabecalho.DataHora("Data");
-  p.DataEntrega = cabecalho.Texto("DataEntrega");
+  if (cabecalho.DataHora("DataEntrega") != platform::kDataHoraZero) {
+    p.DataEntrega = cabecalho.Texto("DataEntrega");
+  }
   p.CodigoPedido = cabecalho.Inteiro("CodigoPedido");
   p.Nome = cabecalho.Texto("Nome");
   p.RetirarLocal = cabecalho.Logico("RetirarLocal");

@@ -112,7 +112,9 @@ std::vector<std::string> LinhasArquivoPedido(const DadosArquivoPedido& dados,
   linha(Centralizar(empresa.Dados, kLargura));
   linha(Centralizar("TELEFONE: " + TelefoneAgrupado(empresa.Telefone), kLargura));
   linha(kLinhaTracos);
-  linha("Data/Hora do Pedido : " + ambiente.formatos.DataHora(pedido.Data));
+  linha("Data/Hora do Pedido : " + (pedido.Data == platform::kDataHoraZero
+                                        ? std::string()
+                                        : ambiente.formatos.DataHora(pedido.Data)));
   if (!pedido.DataEntrega.empty()) linha("Entrega em : " + pedido.DataEntrega);
   linha("CODIGO DO PEDIDO : " + std::to_string(pedido.CodigoPedido));
   linha(Negrito("Nome : " + pedido.Nome));

@@ -27,6 +27,7 @@ struct EmpresaDoRecibo {
 
 // The order header (RMDArquivoPedido).
 struct CabecalhoDoRecibo {
+  // The zero date-time when the order has none: its line then shows no date.
   platform::LocalDateTime Data = platform::kDataHoraZero;
   // The delivery date-time as the record set shows it (RegionalFormats::DataHora); empty when
   // the order has none.

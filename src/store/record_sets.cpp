@@ -8,6 +8,11 @@ using Campos = std::vector<DefinicaoCampo>;
 
 // A String field declared without a size holds this many characters.
 constexpr std::size_t kTamanhoTextoPadrao = 20;
+// Texts from the service that reach a ticket or a receipt are kept whole: a note (where an
+// allergy warning often ends) up to 1,000 characters, names, addresses, references, units and
+// printer paths up to 250.
+constexpr std::size_t kTamanhoObservacao = 1000;
+constexpr std::size_t kTamanhoTexto = 250;
 
 DefinicaoCampo I(const char* nome, const char* rotulo = "") {
   return {nome, TipoCampo::Integer, 0, rotulo};
@@ -29,23 +34,23 @@ Campos CamposDePedidos() {
   return {I("CodigoPedido"),
           I("CodigoPedidoIFood"),
           D("Data"),
-          S("Observacao", 150),
+          S("Observacao", kTamanhoObservacao),
           B("RetirarLocal"),
           F("ValorTotal"),
           F("ValorFrete"),
           F("ValorDesconto"),
           F("ValorTroco"),
           F("Troco"),
-          S("Nome", 150),
+          S("Nome", kTamanhoTexto),
           S("CpfCnpj"),
           S("RgIe"),
-          S("Logradouro", 150),
-          S("Numero"),
-          S("Bairro", 50),
-          S("Cidade", 150),
-          S("Uf", 2),
+          S("Logradouro", kTamanhoTexto),
+          S("Numero", kTamanhoTexto),
+          S("Bairro", kTamanhoTexto),
+          S("Cidade", kTamanhoTexto),
+          S("Uf", kTamanhoTexto),
           S("Cep"),
-          S("Telefone", 100),
+          S("Telefone", kTamanhoTexto),
           I("CodigoPedidoEntrega"),
           D("DataEntrega"),
           S("QrCode", 150),
@@ -54,15 +59,25 @@ Campos CamposDePedidos() {
           B("PrePago"),
           B("DescontoEntrega"),
           S("CodigoTransacao", 50),
-          S("FormaPagamentoNome", 100)};
+          S("FormaPagamentoNome", kTamanhoTexto)};
 }
 
 Campos CamposDePedidosProdutos() {
-  return {I("CodigoPedido"),   I("CodigoPedidoProduto"), F("Quantidade"),
-          F("ValorUnitario"),  F("ValorAdicional"),      F("Valor"),
-          F("Total"),          S("Observacao", 150),     I("CodigoProduto"),
-          S("Nome", 150),      S("UnidadeMedida", 5),    I("CodigoProdutoGrupo"),
-          S("GrupoNome", 150), S("Caminho", 150),        S("Modelo", 50)};
+  return {I("CodigoPedido"),
+          I("CodigoPedidoProduto"),
+          F("Quantidade"),
+          F("ValorUnitario"),
+          F("ValorAdicional"),
+          F("Valor"),
+          F("Total"),
+          S("Observacao", kTamanhoObservacao),
+          I("CodigoProduto"),
+          S("Nome", kTamanhoTexto),
+          S("UnidadeMedida", kTamanhoTexto),
+          I("CodigoProdutoGrupo"),
+          S("GrupoNome", kTamanhoTexto),
+          S("Caminho", kTamanhoTexto),
+          S("Modelo", kTamanhoTexto)};
 }
 
 // The ticket lines of RMDPedido and of the receipt's item set share their first 18 fields.
@@ -71,39 +86,41 @@ Campos CamposDeLinhaDeTicket() {
           I("Numero"),
           I("CodigoComandaProduto"),
           I("CodigoProduto"),
-          S("NomeProduto", 150),
+          S("NomeProduto", kTamanhoTexto),
           F("Quantidade"),
           F("ValorUnitario"),
           F("ValorTotal"),
           B("Baixado"),
           D("DATACRIACAO"),
-          S("Observacao", 150),
+          S("Observacao", kTamanhoObservacao),
           I("CodigoProdutoGrupo"),
-          S("Nome", 50),
-          S("Caminho", 100),
-          S("Modelo", 50),
-          S("CodigoReferencia", 13),
-          S("OBSERVACAOCOMANDA", 150),
+          S("Nome", kTamanhoTexto),
+          S("Caminho", kTamanhoTexto),
+          S("Modelo", kTamanhoTexto),
+          S("CodigoReferencia", kTamanhoTexto),
+          S("OBSERVACAOCOMANDA", kTamanhoObservacao),
           S("TIPO", 1)};
 }
 
 }  // namespace
 
 RecordSet CriarRMDComanda(const platform::RegionalFormats& formatos) {
-  return RecordSet("RMDComanda",
-                   {I("CodigoComanda"), I("Numero", "Nº Comanda"), S("Observacao", 150), D("Data"),
-                    B("Baixado"), I("CodigoUsuario")},
-                   formatos);
+  return RecordSet(
+      "RMDComanda",
+      {I("CodigoComanda"), I("Numero", "Nº Comanda"), S("Observacao", kTamanhoObservacao),
+       D("Data"), B("Baixado"), I("CodigoUsuario")},
+      formatos);
 }
 
 RecordSet CriarRMDComandaProduto(const platform::RegionalFormats& formatos) {
-  return RecordSet("RMDComandaProduto",
-                   {I("CodigoComanda"), I("Numero", "Nº Comanda"), I("CodigoComandaProduto"),
-                    S("NomeProduto", 150), I("CodigoProduto"), F("Quantidade"), F("ValorUnitario"),
-                    F("ValorTotal"), B("Baixado"), S("Observacao", 150), D("DataCriacao"),
-                    I("CodigoProdutoGrupo"), S("Nome", 50), S("Caminho", 100), S("Modelo", 50),
-                    S("CodigoReferencia", 13)},
-                   formatos);
+  return RecordSet(
+      "RMDComandaProduto",
+      {I("CodigoComanda"), I("Numero", "Nº Comanda"), I("CodigoComandaProduto"),
+       S("NomeProduto", kTamanhoTexto), I("CodigoProduto"), F("Quantidade"), F("ValorUnitario"),
+       F("ValorTotal"), B("Baixado"), S("Observacao", kTamanhoObservacao), D("DataCriacao"),
+       I("CodigoProdutoGrupo"), S("Nome", kTamanhoTexto), S("Caminho", kTamanhoTexto),
+       S("Modelo", kTamanhoTexto), S("CodigoReferencia", kTamanhoTexto)},
+      formatos);
 }
 
 RecordSet CriarRMDComandaSubProdutos(const platform::RegionalFormats& formatos) {
@@ -111,7 +128,8 @@ RecordSet CriarRMDComandaSubProdutos(const platform::RegionalFormats& formatos) 
       "RMDComandaSubProdutos",
       {I("CodigoComanda"), I("Numero"), I("CodigoComandaProduto"), I("CodigoComandaSubProduto"),
        F("Quantidade"), F("ValorUnitario"), F("ValorAdicional"), F("Valor"), F("Total"),
-       S("Observacao", 150), I("CodigoProduto"), S("Nome", 150), S("UnidadeMedida", 5)},
+       S("Observacao", kTamanhoObservacao), I("CodigoProduto"), S("Nome", kTamanhoTexto),
+       S("UnidadeMedida", kTamanhoTexto)},
       formatos);
 }
 
@@ -130,25 +148,27 @@ RecordSet CriarRMDPedidosProdutos(const platform::RegionalFormats& formatos) {
 }
 
 RecordSet CriarRMDPedidosSubProdutos(const platform::RegionalFormats& formatos) {
-  return RecordSet(
-      "RMDPedidosSubProdutos",
-      {I("CodigoPedido"), I("CodigoPedidoProduto"), I("CodigoPedidoSubProduto"), F("Quantidade"),
-       F("ValorUnitario"), F("ValorAdicional"), F("Valor"), F("Total"), S("Observacao", 150),
-       I("CodigoProduto"), S("Nome", 150), S("UnidadeMedida", 5)},
-      formatos);
+  return RecordSet("RMDPedidosSubProdutos",
+                   {I("CodigoPedido"), I("CodigoPedidoProduto"), I("CodigoPedidoSubProduto"),
+                    F("Quantidade"), F("ValorUnitario"), F("ValorAdicional"), F("Valor"),
+                    F("Total"), S("Observacao", kTamanhoObservacao), I("CodigoProduto"),
+                    S("Nome", kTamanhoTexto), S("UnidadeMedida", kTamanhoTexto)},
+                   formatos);
 }
 
 RecordSet CriarRMDEmpresa(const platform::RegionalFormats& formatos) {
-  return RecordSet("RMDEmpresa",
-                   {S("Nome", 150), S("RazaoSocial", 150), S("Dados", 150), S("Endereco", 150),
-                    S("Bairro", 100), S("Cidade", 150), S("Telefone", 30), I("Via"),
-                    S("MensagemRodape", 150), I("PulaLinhaRodape")},
-                   formatos);
+  return RecordSet(
+      "RMDEmpresa",
+      {S("Nome", kTamanhoTexto), S("RazaoSocial", kTamanhoTexto), S("Dados", kTamanhoTexto),
+       S("Endereco", kTamanhoTexto), S("Bairro", kTamanhoTexto), S("Cidade", kTamanhoTexto),
+       S("Telefone", kTamanhoTexto), I("Via"), S("MensagemRodape", 150), I("PulaLinhaRodape")},
+      formatos);
 }
 
 RecordSet CriarRMDGrupo(const platform::RegionalFormats& formatos) {
   return RecordSet("RMDGrupo",
-                   {I("CodigoProdutoGrupo"), S("Nome", 150), S("Caminho", 150), S("Modelo", 30)},
+                   {I("CodigoProdutoGrupo"), S("Nome", kTamanhoTexto), S("Caminho", kTamanhoTexto),
+                    S("Modelo", kTamanhoTexto)},
                    formatos);
 }
 
@@ -158,25 +178,27 @@ RecordSet CriarRMDArquivoPedido(const platform::RegionalFormats& formatos) {
 
 RecordSet CriarRMDArquivoPedidoProduto(const platform::RegionalFormats& formatos) {
   Campos campos = CamposDeLinhaDeTicket();
-  campos.push_back(S("UnidadeMedida", 3));
+  campos.push_back(S("UnidadeMedida", kTamanhoTexto));
   return RecordSet("RMDArquivoPedidoProduto", std::move(campos), formatos);
 }
 
 RecordSet CriarRMDComandaImpressao(const platform::RegionalFormats& formatos) {
-  return RecordSet("RMDComandaImpressao",
-                   {I("CodigoComanda"), I("Numero", "Nº Comanda"), S("Observacao", 150),
-                    B("Baixado"), I("CodigoUsuario"), D("DATA", "Data")},
-                   formatos);
+  return RecordSet(
+      "RMDComandaImpressao",
+      {I("CodigoComanda"), I("Numero", "Nº Comanda"), S("Observacao", kTamanhoObservacao),
+       B("Baixado"), I("CodigoUsuario"), D("DATA", "Data")},
+      formatos);
 }
 
 RecordSet CriarRMDComandaProdutoImpressao(const platform::RegionalFormats& formatos) {
-  return RecordSet("RMDComandaProdutoImpressao",
-                   {I("CodigoComanda"), I("Numero"), I("CodigoComandaProduto"), I("CodigoProduto"),
-                    S("NomeProduto", 150), F("Quantidade"), F("ValorUnitario"), F("ValorTotal"),
-                    B("Baixado"), S("Observacao", 150), I("CodigoProdutoGrupo"), S("Nome", 50),
-                    S("Caminho", 100), S("Modelo", 50), S("CodigoReferencia", 13), B("MARCAR", " "),
-                    D("DATACRIACAO", "Data Criação")},
-                   formatos);
+  return RecordSet(
+      "RMDComandaProdutoImpressao",
+      {I("CodigoComanda"), I("Numero"), I("CodigoComandaProduto"), I("CodigoProduto"),
+       S("NomeProduto", kTamanhoTexto), F("Quantidade"), F("ValorUnitario"), F("ValorTotal"),
+       B("Baixado"), S("Observacao", kTamanhoObservacao), I("CodigoProdutoGrupo"),
+       S("Nome", kTamanhoTexto), S("Caminho", kTamanhoTexto), S("Modelo", kTamanhoTexto),
+       S("CodigoReferencia", kTamanhoTexto), B("MARCAR", " "), D("DATACRIACAO", "Data Criação")},
+      formatos);
 }
 
 RecordSet CriarRMDPedidoImpressao(const platform::RegionalFormats& formatos) {

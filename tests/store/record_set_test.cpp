@@ -117,9 +117,9 @@ TEST_P(OverlongText, IsCutToTheFieldSizeInCharacters) {
 
 INSTANTIATE_TEST_SUITE_P(OrderFields, OverlongText,
                          ::testing::Values(CasoDeTamanho{"CpfCnpj", 20}, CasoDeTamanho{"RgIe", 20},
-                                           CasoDeTamanho{"Numero", 20}, CasoDeTamanho{"Cep", 20},
-                                           CasoDeTamanho{"Uf", 2},
-                                           CasoDeTamanho{"Observacao", 150}),
+                                           CasoDeTamanho{"Numero", 250}, CasoDeTamanho{"Cep", 20},
+                                           CasoDeTamanho{"Uf", 250},
+                                           CasoDeTamanho{"Observacao", 1000}),
                          [](const auto& p) { return std::string(p.param.campo); });
 
 TEST(RecordSet, CopyingAQueryMatchesColumnsByNameAndDropsTheRest) {
@@ -267,7 +267,7 @@ TEST(RecordSets, FifteenSetsWithTheirFieldCounts) {
     EXPECT_EQ(rs->Campos().size(), campos) << rs->Nome();
     EXPECT_TRUE(rs->Vazio()) << rs->Nome();
   }
-  EXPECT_EQ(sets.RMDArquivoPedidoProduto.Campos().back().tamanho, 3u);
+  EXPECT_EQ(sets.RMDArquivoPedidoProduto.Campos().back().tamanho, 250u);
   EXPECT_EQ(sets.RMDComandaProdutoImpressao.Campos()[15].rotulo, " ");
 }
 
