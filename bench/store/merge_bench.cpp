@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "historico.h"
 #include "platform/activity_log.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -25,6 +26,10 @@
 
 namespace {
 
+using kelmora::bench::Historico;
+using kelmora::bench::Log;
+using kelmora::bench::LojaNova;
+using kelmora::bench::PastaTemporaria;
 using kelmora::platform::DataRoot;
 using kelmora::platform::LocalDateTime;
 using kelmora::store::BancoLocal;
@@ -33,14 +38,10 @@ using kelmora::store::GravacaoBancoLocal;
 using kelmora::store::RecordSets;
 
 constexpr int kComandas = 200;
-constexpr int kItensPorComanda = 5;
+constexpr int kItensPorComanda = kelmora::bench::kItensPorComandaDoHistorico;
 constexpr int kLinhasPorDownload = kComandas + 2 * kComandas * kItensPorComanda;
-constexpr int kItensAnteriores = 1'000'000;
+constexpr int kItensAnteriores = kelmora::bench::kItensDoHistorico;
 
-class LogNulo final : public kelmora::platform::ActivityLog {
- public:
-  void RegistrarLog(std::string_view, std::string_view, std::string_view) noexcept override {}
-};
 class ConsoleNulo final : public kelmora::platform::Console {
  public:
   void AtualizarStatus(std::string_view) override {}
@@ -54,19 +55,6 @@ class RelogioFixo final : public kelmora::platform::Clock {
  public:
   LocalDateTime Agora() const override { return {2026, 12, 14, 16, 3, 18, 42}; }
 };
-
-LogNulo& Log() {
-  static LogNulo log;
-  return log;
-}
-
-std::filesystem::path PastaTemporaria(const std::string& nome) {
-  std::random_device aleatorio;
-  auto pasta = std::filesystem::temp_directory_path() /
-               ("kelmora-bench-" + nome + "-" + std::to_string(aleatorio()));
-  std::filesystem::create_directories(pasta / DataRoot::kPastaPrograma);
-  return pasta;
-}
 
 // A download as the comanda download leaves it: comandas from `primeira` on, five items each,
 // one add-on per item.
@@ -123,62 +111,6 @@ void SemIndices(BancoLocal& banco) {
           .Abrir();
   for (; !indices.Fim(); indices.Proximo())
     banco.Preparar("DROP INDEX " + indices.Texto("name")).Executar();
-}
-
-// The history file: 200,000 comandas with 1,000,000 printed items and 1,000,000 add-ons, made
-// once and copied for each benchmark, with codes below every download's.
-// A folder that goes with the process.
-struct PastaDoProcesso {
-  explicit PastaDoProcesso(const std::string& nome) : pasta(PastaTemporaria(nome)) {}
-  ~PastaDoProcesso() {
-    std::error_code erro;
-    std::filesystem::remove_all(pasta, erro);
-  }
-  std::filesystem::path pasta;
-};
-
-// A new store as the first start makes it, made once and copied for every empty store, so
-// that making the tables does not load the disk between timed merges.
-const std::filesystem::path& LojaNova() {
-  static const PastaDoProcesso modelo("modelo");
-  static const std::filesystem::path arquivo = [] {
-    BancoLocal banco(DataRoot::Resolver(modelo.pasta), Log());
-    banco.ConectarBanco();
-    return DataRoot::Resolver(modelo.pasta).ArquivoBanco();
-  }();
-  return arquivo;
-}
-
-// The history file: 200,000 comandas with 1,000,000 printed items and 1,000,000 add-ons, made
-// once and copied for each benchmark, with codes below every download's.
-const std::filesystem::path& Historico() {
-  static const PastaDoProcesso historico("historico");
-  static const std::filesystem::path arquivo = [] {
-    const auto& pasta = historico.pasta;
-    std::filesystem::copy_file(LojaNova(), DataRoot::Resolver(pasta).ArquivoBanco());
-    ConexaoSqlite conexao(DataRoot::Resolver(pasta).ArquivoBanco(),
-                          ConexaoSqlite::Modo::AbrirExistente);
-    const std::string n = std::to_string(kItensAnteriores);
-    conexao.Executar(
-        "BEGIN;"
-        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-        std::to_string(kItensAnteriores / kItensPorComanda - 1) +
-        ") INSERT INTO COMANDA SELECT i, i % 500 + 1, 'Mesa ' || (i % 40), "
-        "'2025-06-01 12:00:00', 1, 3 FROM n;"
-        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-        n +
-        " - 1) INSERT INTO COMANDAPRODUTO SELECT i / 5, (i / 5) % 500 + 1, (i / 5) * 10 + i % 5, "
-        "100 + i % 5, 1, 'X-Burguer especial da casa', 24.9, 24.9, 0, 'sem cebola', "
-        "'2025-06-01 12:00:00', 8, '', 'Cozinha', 'TCP:10.0.0.7:9100', 'Epson', 1 FROM n;"
-        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-        n +
-        " - 1) INSERT INTO COMANDASUBPRODUTO SELECT i / 5, (i / 5) % 500 + 1, "
-        "(i / 5) * 10 + i % 5, (i / 5) * 10 + i % 5 + 5, 1, 3.5, 3.5, 3.5, 3.5, '', 200, "
-        "'Bacon extra', 'UN' FROM n;"
-        "COMMIT;");
-    return DataRoot::Resolver(pasta).ArquivoBanco();
-  }();
-  return arquivo;
 }
 
 struct Loja {

@@ -125,6 +125,21 @@ std::optional<std::string> ProblemaNoArquivo(const std::filesystem::path& arquiv
   }
 }
 
+std::optional<std::string> GravarNoDisco(const std::filesystem::path& arquivo) {
+  try {
+    // A commit with synchronous FULL syncs the whole file, the pages the copy left in the
+    // system's cache included; writing back the header's own user version changes nothing
+    // else.
+    ConexaoSqlite conexao(arquivo, ConexaoSqlite::Modo::AbrirExistente);
+    conexao.Executar("PRAGMA synchronous=FULL");
+    const FieldValue versao = ComandoSql(conexao, "PRAGMA user_version").PrimeiroValor();
+    conexao.Executar("PRAGMA user_version=" + std::to_string(ComoInteiro(versao)));
+    return std::nullopt;
+  } catch (const std::exception& e) {
+    return "não foi possível gravar a cópia no disco: " + std::string(e.what());
+  }
+}
+
 void CopiarBanco(const std::filesystem::path& origem, const std::filesystem::path& destino) {
   ConexaoSqlite de(origem, ConexaoSqlite::Modo::SomenteLeitura);
   ConexaoSqlite para(destino, ConexaoSqlite::Modo::CriarSeFaltar);
@@ -196,6 +211,10 @@ void CopiaDeSeguranca::Iniciar() {
   }
   destino_ = std::make_unique<ConexaoSqlite>(parcial_, ConexaoSqlite::Modo::CriarSeFaltar);
   SoDoDono(parcial_);
+  // A copy cut short is deleted, never rolled back: no journal. And no sync when the copy ends
+  // (hundreds of milliseconds for a large store): the check's thread does it (GravarNoDisco).
+  destino_->Executar("PRAGMA journal_mode=OFF");
+  destino_->Executar("PRAGMA synchronous=OFF");
   copia_ = sqlite3_backup_init(destino_->Bruto(), "main", origem->Bruto(), "main");
   if (copia_ == nullptr) Falhar(sqlite3_errmsg(destino_->Bruto()));
 }
@@ -208,7 +227,8 @@ void CopiaDeSeguranca::Copiar() {
   const int rc = sqlite3_backup_step(copia_, kPaginasPorPasso);
   total_ = sqlite3_backup_pagecount(copia_);
   copiadas_ = total_ - sqlite3_backup_remaining(copia_);
-  if (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) return;  // more, or later
+  aguardandoTrava_ = rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+  if (rc == SQLITE_OK || aguardandoTrava_) return;  // more, or later
   if (rc != SQLITE_DONE) {
     const int primario = rc & 0xff;
     Falhar(std::string("a cópia parou: ") + sqlite3_errstr(rc),
@@ -225,7 +245,10 @@ void CopiaDeSeguranca::Copiar() {
   // The check reads the whole copy: a thread of its own, with a connection of its own to a file
   // nobody else uses, so that the engine goes on meanwhile.
   std::packaged_task<std::optional<std::string>()> tarefa(
-      [arquivo = parcial_, parar = &parar_] { return ProblemaNoArquivo(arquivo, parar); });
+      [arquivo = parcial_, parar = &parar_]() -> std::optional<std::string> {
+        if (auto falha = GravarNoDisco(arquivo)) return falha;
+        return ProblemaNoArquivo(arquivo, parar);
+      });
   verificacao_ = tarefa.get_future();
   verificador_ = std::thread(std::move(tarefa));
   situacao_ = Situacao::Verificando;

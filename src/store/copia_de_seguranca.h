@@ -53,6 +53,10 @@ std::filesystem::path NomeLivreComDataHora(const std::filesystem::path& pasta,
 std::optional<std::string> ProblemaNoArquivo(const std::filesystem::path& arquivo,
                                              const std::atomic<bool>* parar = nullptr);
 
+// Makes sure every page of the database file is on the disk, not only in the system's cache:
+// nothing when it is, else what failed.
+std::optional<std::string> GravarNoDisco(const std::filesystem::path& arquivo);
+
 // Copies the database `origem` into the new file `destino` in one go with the backup API
 // (restoring a backup). Throws ErroBanco naming both files.
 void CopiarBanco(const std::filesystem::path& origem, const std::filesystem::path& destino);
@@ -90,6 +94,8 @@ class CopiaDeSeguranca {
   // The finished copy failed its check: the pages it copied were damaged already, so the store
   // itself should be checked.
   bool OrigemSuspeita() const { return origemSuspeita_; }
+  // The last step found the store locked by another program and copied nothing.
+  bool AguardandoTrava() const { return aguardandoTrava_; }
   // Pages copied so far and in all, from SQLite's backup.
   int PaginasCopiadas() const { return copiadas_; }
   int PaginasNoTotal() const { return total_; }
@@ -111,6 +117,7 @@ class CopiaDeSeguranca {
   Situacao situacao_ = Situacao::Copiando;
   std::string falha_;
   bool origemSuspeita_ = false;
+  bool aguardandoTrava_ = false;
   int copiadas_ = 0;
   int total_ = 0;
 

@@ -21,9 +21,12 @@ bool AgendaDeCopias::TemTrabalho() {
 }
 
 std::chrono::milliseconds AgendaDeCopias::Espera() const {
-  const bool verificando =
-      copia_ && copia_->Estado() == store::CopiaDeSeguranca::Situacao::Verificando;
-  return std::chrono::milliseconds(verificando ? 20 : 0);
+  if (!copia_) return std::chrono::milliseconds(0);
+  // The check runs on its own thread; a store locked by another program frees in its time.
+  if (copia_->Estado() == store::CopiaDeSeguranca::Situacao::Verificando) {
+    return std::chrono::milliseconds(20);
+  }
+  return std::chrono::milliseconds(copia_->AguardandoTrava() ? 200 : 0);
 }
 
 void AgendaDeCopias::Trabalhar() {

@@ -27,7 +27,7 @@ class AgendaDeCopias {
   // Whether a backup is due or under way.
   bool TemTrabalho();
   // How long the engine may wait before the next step: nothing while pages are being copied, a
-  // short while when only the check's end is awaited.
+  // short while when only the check's end is awaited or another program locks the store.
   std::chrono::milliseconds Espera() const;
   // One step: starts the backup that is due, or copies the next pages, or collects the check.
   void Trabalhar();
