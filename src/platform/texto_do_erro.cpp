@@ -33,6 +33,7 @@ constexpr NomeDoErro kNomes[] = {
     {std::errc::filename_too_long, "nome longo demais"},
     {std::errc::too_many_files_open, "arquivos abertos demais"},
     {std::errc::no_such_device, "dispositivo não encontrado"},
+    {std::errc::no_such_device_or_address, "dispositivo ausente ou desligado"},
     {std::errc::device_or_resource_busy, "dispositivo ocupado"},
     {std::errc::io_error, "erro de leitura ou gravação no dispositivo"},
     {std::errc::operation_canceled, "operação cancelada"},

@@ -1,7 +1,7 @@
-#include <fstream>
 #include <system_error>
 
 #include "platform/arquivo_de_texto.h"
+#include "platform/escrever_no_dispositivo.h"
 #include "platform/texto_do_erro.h"
 #include "printing/erro_impressora.h"
 #include "printing/porta_fisica.h"
@@ -28,17 +28,23 @@ class PortaParalela final : public PortaFisica {
   void Conectar(Milissegundos) override {}
   void Desconectar() noexcept override {}
 
-  void Enviar(std::string_view bytes, Milissegundos) override {
-    // Never created: a missing device must not become a file.
-    std::error_code erro;
-    if (!std::filesystem::exists(caminho_, erro)) {
-      throw ErroImpressora("Porta " + nome_ + " não acessível");
+  void Enviar(std::string_view bytes, Milissegundos prazo) override {
+    const auto falha = platform::EscreverNoDispositivo(caminho_, bytes, prazo);
+    if (!falha) return;
+    using Tipo = platform::FalhaDeEscrita::Tipo;
+    switch (falha->tipo) {
+      case Tipo::NaoEncontrado:
+        throw ErroImpressora("Porta " + nome_ + " não acessível");
+      case Tipo::NaoAbriu:
+        throw ErroImpressora("Porta " + nome_ +
+                             " não acessível: " + platform::TextoDoErro(falha->erro));
+      case Tipo::TempoEsgotado:
+        throw ErroImpressora("Tempo esgotado ao enviar para a porta " + nome_);
+      case Tipo::ErroAoEscrever:
+        break;
     }
-    std::ofstream porta(caminho_, std::ios::app | std::ios::binary);
-    if (!porta) throw ErroImpressora("Porta " + nome_ + " não acessível");
-    porta.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    porta.close();
-    if (porta.fail()) throw ErroImpressora("Porta " + nome_ + " não acessível");
+    throw ErroImpressora("Erro ao enviar para a porta " + nome_ + ": " +
+                         platform::TextoDoErro(falha->erro));
   }
 
  private:

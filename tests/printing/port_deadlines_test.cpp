@@ -1,0 +1,251 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "print_job_fixture.h"
+#include "printing/erro_impressora.h"
+#include "printing/pos_device.h"
+
+// Printers that stop taking bytes: every send ends at the device time-out with a message
+// naming the port, and the port takes the next job.
+namespace kelmora::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Relogio = std::chrono::steady_clock;
+using printing::TPosDevice;
+
+class Descritor {
+ public:
+  explicit Descritor(int numero = -1) : numero_(numero) {}
+  ~Descritor() {
+    if (numero_ >= 0) close(numero_);
+  }
+  Descritor(const Descritor&) = delete;
+  Descritor& operator=(const Descritor&) = delete;
+  int operator*() const { return numero_; }
+
+ private:
+  int numero_;
+};
+
+// The printer's end of a pseudo-terminal pair whose other end is the serial port `nome` of the
+// Portas folder.
+class TerminalDaImpressora {
+ public:
+  TerminalDaImpressora(const fs::path& portas, const std::string& nome)
+      : mestre_(posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK)), link_(portas / nome) {
+    if (*mestre_ < 0 || grantpt(*mestre_) != 0 || unlockpt(*mestre_) != 0) {
+      throw std::runtime_error(std::string("pseudo-terminal: ") + std::strerror(errno));
+    }
+    const std::string escravo = ptsname(*mestre_);
+    // Held open, so that the driver closing its side between jobs does not hang the line up.
+    escravo_ = std::make_unique<Descritor>(open(escravo.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK));
+    if (**escravo_ < 0) throw std::runtime_error("pseudo-terminal " + escravo);
+    termios t{};
+    tcgetattr(**escravo_, &t);
+    cfmakeraw(&t);
+    tcsetattr(**escravo_, TCSANOW, &t);
+    fs::create_symlink(escravo, link_);
+  }
+  ~TerminalDaImpressora() {
+    std::error_code ignorado;
+    fs::remove(link_, ignorado);
+  }
+  int Mestre() const { return *mestre_; }
+
+ private:
+  Descritor mestre_;
+  std::unique_ptr<Descritor> escravo_;
+  fs::path link_;
+};
+
+// Reads a non-blocking descriptor on a thread of its own, as a printer taking its bytes.
+class Leitor {
+ public:
+  explicit Leitor(int descritor) : descritor_(descritor), thread_([this] { Ler(); }) {}
+  ~Leitor() {
+    parar_ = true;
+    thread_.join();
+  }
+  Leitor(const Leitor&) = delete;
+  Leitor& operator=(const Leitor&) = delete;
+
+  // Everything read, once it holds `trecho` (or after 10 s without it).
+  std::string Aguardar(const std::string& trecho) {
+    const auto limite = Relogio::now() + 10s;
+    while (true) {
+      {
+        const std::lock_guard trava(mutex_);
+        if (lido_.find(trecho) != std::string::npos || Relogio::now() > limite) return lido_;
+      }
+      std::this_thread::sleep_for(5ms);
+    }
+  }
+
+ private:
+  void Ler() {
+    std::string bloco(65536, '\0');
+    while (!parar_) {
+      const ssize_t n = read(descritor_, bloco.data(), bloco.size());
+      if (n > 0) {
+        const std::lock_guard trava(mutex_);
+        lido_.append(bloco.data(), static_cast<std::size_t>(n));
+      } else {
+        std::this_thread::sleep_for(2ms);
+      }
+    }
+  }
+
+  int descritor_;
+  std::mutex mutex_;
+  std::string lido_;
+  std::atomic<bool> parar_{false};
+  std::thread thread_;
+};
+
+class PortDeadlines : public ::testing::Test {
+ protected:
+  PortDeadlines() { fs::create_directories(portas_); }
+
+  std::unique_ptr<TPosDevice> Dispositivo(const std::string& porta, int timeOut) {
+    auto device = std::make_unique<TPosDevice>(
+        printing::AmbienteDePortas{dir_.Caminho(), portas_, nullptr, nullptr});
+    device->SetTimeOut(timeOut);
+    device->SetPorta(porta);
+    return device;
+  }
+
+  // Sends `bytes`: the error's message, empty when they went out. Fails a send that did not
+  // end within 10 s, whatever the time-out.
+  static std::string Enviar(TPosDevice& device, std::string_view bytes) {
+    const auto inicio = Relogio::now();
+    std::string erro;
+    try {
+      device.EnviarString(bytes);
+    } catch (const printing::ErroImpressora& e) {
+      erro = e.what();
+    }
+    EXPECT_LT(Relogio::now() - inicio, 10s) << "the send did not end";
+    return erro;
+  }
+
+  TempDir dir_;
+  fs::path portas_ = dir_.Caminho() / "Portas";
+};
+
+TEST_F(PortDeadlines, SerialSendNobodyTakesEndsAtTheTimeOutAndTheNextJobGoesOut) {
+  TerminalDaImpressora impressora(portas_, "COM1");
+  auto device = Dispositivo("COM1", 300);
+  device->Ativar();
+  // Far more than the pseudo-terminal holds while its printer end is not read.
+  EXPECT_EQ(Enviar(*device, std::string(std::size_t{1} << 20, 'x')),
+            "Tempo esgotado ao enviar para a porta COM1");
+  device->Desativar();
+
+  Leitor leitor(impressora.Mestre());
+  device->Ativar();
+  EXPECT_EQ(Enviar(*device, "segundo trabalho"), "");
+  device->Desativar();
+  const std::string lido = leitor.Aguardar("segundo trabalho");
+  EXPECT_EQ(lido.substr(lido.size() - 16), "segundo trabalho");
+}
+
+TEST_F(PortDeadlines, ParallelSendNobodyTakesFailsAndTheNextJobGoesOut) {
+  const fs::path lpt1 = portas_ / "LPT1";
+  struct Caso {
+    const char* nome;
+    bool comLeitor;
+    std::size_t tamanho;
+    std::string erro;  // its beginning
+  };
+  for (const Caso& c : {
+           Caso{"nobody at the other end", false, 16,
+                "Porta LPT1 não acessível: dispositivo ausente ou desligado"},
+           // More than a pipe holds.
+           Caso{"a printer that stopped reading", true, std::size_t{256} << 10,
+                "Tempo esgotado ao enviar para a porta LPT1"},
+       }) {
+    SCOPED_TRACE(c.nome);
+    ASSERT_EQ(mkfifo(lpt1.c_str(), 0600), 0) << std::strerror(errno);
+    std::unique_ptr<Descritor> leitura;
+    if (c.comLeitor)
+      leitura = std::make_unique<Descritor>(open(lpt1.c_str(), O_RDONLY | O_NONBLOCK));
+    auto device = Dispositivo("LPT1", 300);
+    device->Ativar();
+    const std::string erro = Enviar(*device, std::string(c.tamanho, 'x'));
+    EXPECT_EQ(erro.rfind(c.erro, 0), 0u) << erro;
+
+    if (!leitura) leitura = std::make_unique<Descritor>(open(lpt1.c_str(), O_RDONLY | O_NONBLOCK));
+    {
+      Leitor leitor(**leitura);
+      EXPECT_EQ(Enviar(*device, "segundo trabalho"), "");
+      const std::string lido = leitor.Aguardar("segundo trabalho");
+      EXPECT_EQ(lido.size(), lido.find("segundo trabalho") + 16)
+          << "after the job: " << lido.size();
+    }
+    leitura.reset();
+    fs::remove(lpt1);
+  }
+}
+
+TEST_F(PortDeadlines, ParallelPortStoodInForByAFileIsAppendedToAndNeverCreated) {
+  std::ofstream(portas_ / "LPT2", std::ios::binary) << "antes;";
+  auto device = Dispositivo("LPT2", 300);
+  device->Ativar();
+  EXPECT_EQ(Enviar(*device, "um;"), "");
+  EXPECT_EQ(Enviar(*device, "dois"), "");
+  EXPECT_EQ(LerTudo(portas_ / "LPT2"), "antes;um;dois");
+
+  // A link to a device that is not there.
+  fs::create_symlink(dir_.Caminho() / "sem-dispositivo", portas_ / "LPT3");
+  auto semDispositivo = Dispositivo("LPT3", 300);
+  semDispositivo->Ativar();
+  EXPECT_EQ(Enviar(*semDispositivo, "x"), "Porta LPT3 não acessível");
+  EXPECT_FALSE(fs::exists(dir_.Caminho() / "sem-dispositivo"));
+}
+
+// A whole print job on a parallel printer that stopped taking paper, then on the same printer
+// once it reads again.
+class ParallelJob : public PrintJobFixture {};
+
+TEST_F(ParallelJob, AJobThePrinterDoesNotTakeFailsAndTheNextOneGoesOut) {
+  const fs::path lpt1 = raiz_.Raiz() / "Portas" / "LPT1";
+  fs::create_directories(lpt1.parent_path());
+  ASSERT_EQ(mkfifo(lpt1.c_str(), 0600), 0) << std::strerror(errno);
+  const Descritor leitura(open(lpt1.c_str(), O_RDONLY | O_NONBLOCK));
+  {
+    // The printer's buffer full: the pipe holds all it can.
+    const Descritor escrita(open(lpt1.c_str(), O_WRONLY | O_NONBLOCK));
+    const std::string bloco(4096, '.');
+    while (write(*escrita, bloco.data(), bloco.size()) > 0) {
+    }
+  }
+  const Resultado falhou = Imprimir("LPT1", printing::TPosPrinterModelo::ppEscPosEpson);
+  EXPECT_FALSE(falhou.saiu);
+  EXPECT_EQ(falhou.erro, "Tempo esgotado ao enviar para a porta LPT1");
+  EXPECT_LT(falhou.duracao, 10s);
+
+  Leitor leitor(*leitura);
+  const Resultado saiu = Imprimir("LPT1", printing::TPosPrinterModelo::ppEscPosEpson);
+  ASSERT_TRUE(saiu.saiu) << saiu.erro;
+  const std::string renderizado = Renderizado(printing::TPosPrinterModelo::ppEscPosEpson);
+  EXPECT_NE(leitor.Aguardar(renderizado).find(renderizado), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kelmora::testing
