@@ -42,13 +42,25 @@ class FluxoComPrazo {
     return saida;
   }
 
-  // The bytes before `terminador`, which is consumed. `erro` set when it did not come.
+  // The longest reply LerAte takes. A printer's replies are a few dozen bytes; a device that
+  // streams without ever sending the terminator must not grow the buffer without end.
+  static constexpr std::size_t kMaximoDaResposta = 4096;
+
+  // The bytes before `terminador`, which is consumed. `erro` set when it did not come:
+  // asio::error::message_size when more than kMaximoDaResposta bytes came before it (they are
+  // dropped), timed_out when the time ran out first.
   std::string LerAte(char terminador, std::chrono::milliseconds prazo, std::error_code& erro) {
     const auto limite = Relogio::now() + prazo;
     erro.clear();
     std::size_t procurado = 0;
     while (true) {
       const std::size_t achado = pendente_.find(terminador, procurado);
+      const std::size_t tamanho = achado != std::string::npos ? achado : pendente_.size();
+      if (tamanho > kMaximoDaResposta) {
+        pendente_.clear();
+        erro = asio::error::message_size;
+        return {};
+      }
       if (achado != std::string::npos) {
         std::string saida = pendente_.substr(0, achado);
         pendente_.erase(0, achado + 1);

@@ -99,6 +99,11 @@ class PortaSerial final : public PortaFisica {
       throw ErroImpressora("Sem resposta da impressora na porta " + nome_ + " em " +
                            std::to_string(prazo.count()) + " ms");
     }
+    if (erro == asio::error::message_size) {
+      throw ErroImpressora("Resposta longa demais da impressora na porta " + nome_ + ": mais de " +
+                           std::to_string(FluxoComPrazo<asio::serial_port>::kMaximoDaResposta) +
+                           " bytes sem o fim esperado");
+    }
     throw ErroImpressora("Erro ao ler da porta " + nome_ + ": " + platform::TextoDoErro(erro));
   }
 

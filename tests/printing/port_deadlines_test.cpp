@@ -19,8 +19,8 @@
 #include "printing/erro_impressora.h"
 #include "printing/pos_device.h"
 
-// Printers that stop taking bytes: every send ends at the device time-out with a message
-// naming the port, and the port takes the next job.
+// Printers that stop taking bytes or never finish a reply: every send and read ends at the
+// device time-out with a message naming the port, and the port takes the next job.
 namespace kelmora::testing {
 namespace {
 
@@ -118,6 +118,47 @@ class Leitor {
   std::thread thread_;
 };
 
+// Writes `bytes` to a non-blocking descriptor on a thread of its own, once or over and over,
+// as a printer answering.
+class Emissor {
+ public:
+  Emissor(int descritor, std::string bytes, bool semParar)
+      : descritor_(descritor),
+        bytes_(std::move(bytes)),
+        semParar_(semParar),
+        thread_([this] { Escrever(); }) {}
+  ~Emissor() {
+    parar_ = true;
+    thread_.join();
+  }
+  Emissor(const Emissor&) = delete;
+  Emissor& operator=(const Emissor&) = delete;
+
+ private:
+  void Escrever() {
+    std::size_t enviado = 0;
+    while (!parar_) {
+      if (enviado == bytes_.size()) {
+        if (!semParar_) return;
+        enviado = 0;
+      }
+      const ssize_t n = write(descritor_, bytes_.data() + enviado, bytes_.size() - enviado);
+      if (n > 0) {
+        enviado += static_cast<std::size_t>(n);
+      } else {
+        pollfd espera{descritor_, POLLOUT, 0};
+        poll(&espera, 1, 10);
+      }
+    }
+  }
+
+  int descritor_;
+  std::string bytes_;
+  bool semParar_;
+  std::atomic<bool> parar_{false};
+  std::thread thread_;
+};
+
 class PortDeadlines : public ::testing::Test {
  protected:
   PortDeadlines() { fs::create_directories(portas_); }
@@ -163,6 +204,44 @@ TEST_F(PortDeadlines, SerialSendNobodyTakesEndsAtTheTimeOutAndTheNextJobGoesOut)
   device->Desativar();
   const std::string lido = leitor.Aguardar("segundo trabalho");
   EXPECT_EQ(lido.substr(lido.size() - 16), "segundo trabalho");
+}
+
+TEST_F(PortDeadlines, SerialRepliesAreTakenUpToTheirSizeLimit) {
+  const std::string noLimite(4096, 'x');
+  const std::string longaDemais =
+      "Resposta longa demais da impressora na porta COM1: mais de 4096 bytes sem o fim esperado";
+  struct Caso {
+    const char* nome;
+    std::string resposta;
+    bool semParar;
+    std::string lido;
+    std::string erro;
+  };
+  for (const Caso& c : {
+           Caso{"a short reply", "OK\r", false, "OK", ""},
+           Caso{"a reply as long as allowed", noLimite + "\r", false, noLimite, ""},
+           Caso{"one byte too many", noLimite + "x\r", false, "", longaDemais},
+           Caso{"a printer that streams without the terminator", "x", true, "", longaDemais},
+       }) {
+    SCOPED_TRACE(c.nome);
+    TerminalDaImpressora impressora(portas_, "COM1");
+    // Long, so that a reply cut for its size is not mistaken for one that timed out.
+    auto device = Dispositivo("COM1", 10000);
+    device->Ativar();
+    const Emissor emissor(impressora.Mestre(), c.resposta, c.semParar);
+    const auto inicio = Relogio::now();
+    std::string lido;
+    std::string erro;
+    try {
+      lido = device->LerAte('\r');
+    } catch (const printing::ErroImpressora& e) {
+      erro = e.what();
+    }
+    EXPECT_EQ(lido, c.lido);
+    EXPECT_EQ(erro, c.erro);
+    EXPECT_LT(Relogio::now() - inicio, 10s);
+    device->Desativar();
+  }
 }
 
 TEST_F(PortDeadlines, ParallelSendNobodyTakesFailsAndTheNextJobGoesOut) {
