@@ -4,6 +4,7 @@
 
 #include "platform/activity_log.h"
 #include "printing/texto_do_layout.h"
+#include "printing/texto_inerte.h"
 
 namespace kelmora::printing {
 
@@ -37,6 +38,27 @@ std::string LinhaDeValor(std::string_view rotulo, double valor, char separadorDe
 bool Preservado(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
          c == '-' || c == '.' || c == '_' || c == '~';
+}
+
+// The receipt with every text of the service made inert, done here once for all of them. The
+// footer is the shop's own setting and keeps its tags.
+DadosArquivoPedido Inertes(const DadosArquivoPedido& doServico) {
+  DadosArquivoPedido dados = doServico;
+  EmpresaDoRecibo& empresa = dados.Empresa;
+  for (std::string* texto : {&empresa.Nome, &empresa.Dados, &empresa.Telefone}) {
+    *texto = TextoInerte(*texto);
+  }
+  CabecalhoDoRecibo& p = dados.Pedido;
+  for (std::string* texto : {&p.DataEntrega, &p.Nome, &p.Logradouro, &p.Numero, &p.Bairro,
+                             &p.Cidade, &p.UF, &p.Telefone, &p.Observacao, &p.FormaPagamentoNome}) {
+    *texto = TextoInerte(*texto);
+  }
+  for (LinhaDoRecibo& linha : dados.Linhas) {
+    linha.NomeProduto = TextoInerte(linha.NomeProduto);
+    linha.UnidadeMedida = TextoInerte(linha.UnidadeMedida);
+    if (linha.Observacao) linha.Observacao = TextoInerte(*linha.Observacao);
+  }
+  return dados;
 }
 
 }  // namespace
@@ -96,8 +118,11 @@ std::string LinhaDoProduto(const LinhaDoRecibo& linha, char separadorDecimal) {
   return CompletarTexto('D', Trecho(descricao, 0, cabe), 46 - colunas) + valores;
 }
 
-std::vector<std::string> LinhasArquivoPedido(const DadosArquivoPedido& dados,
+std::vector<std::string> LinhasArquivoPedido(const DadosArquivoPedido& doServico,
                                              const AmbienteDoRecibo& ambiente) {
+  // The QR code's link below is built from the inert address too, so no address can end the
+  // QR block.
+  const DadosArquivoPedido dados = Inertes(doServico);
   const EmpresaDoRecibo& empresa = dados.Empresa;
   const CabecalhoDoRecibo& pedido = dados.Pedido;
   const char separador = ambiente.formatos.separadorDecimal;

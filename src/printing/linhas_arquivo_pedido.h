@@ -21,6 +21,8 @@ struct EmpresaDoRecibo {
   std::string Nome;
   std::string Dados;
   std::string Telefone;  // digits only: 10 or 11 of them
+  // The shop's own footer setting, not the service's: the one text of the receipt that keeps
+  // its tags.
   std::string MensagemRodape;
   int PulaLinhaRodape = 0;  // empty lines before the cut
 };
@@ -75,11 +77,12 @@ struct AmbienteDoRecibo {
   const platform::CodePageConverter& paginas;
 };
 
-// The lines of the delivery receipt.
+// The lines of the delivery receipt. Every text but the footer is the service's as it came: it
+// prints as text, never as tags or printer commands (TextoInerte), in the QR code's link too.
 std::vector<std::string> LinhasArquivoPedido(const DadosArquivoPedido& dados,
                                              const AmbienteDoRecibo& ambiente);
 
-// The pieces of the receipt, each on its own.
+// The pieces of the receipt, each on its own. The receipt hands them its texts already inert.
 
 // "(AA)BBBB-CCCC" for a phone of exactly 10 characters, else "(AA)BBBBB-CCCC" with whatever
 // characters exist.

@@ -4,6 +4,7 @@
 
 #include "platform/activity_log.h"
 #include "printing/texto_do_layout.h"
+#include "printing/texto_inerte.h"
 
 namespace kelmora::printing {
 
@@ -20,6 +21,17 @@ std::string Destacado(std::string_view texto) {
   return linha;
 }
 
+// The ticket with every text of the service made inert, done here once for all of them.
+DadosImpressaoPedido Inertes(const DadosImpressaoPedido& doServico) {
+  DadosImpressaoPedido pedido = doServico;
+  pedido.OBSERVACAOCOMANDA = TextoInerte(pedido.OBSERVACAOCOMANDA);
+  for (LinhaImpressaoPedido& linha : pedido.Linhas) {
+    linha.NomeProduto = TextoInerte(linha.NomeProduto);
+    linha.Observacao = TextoInerte(linha.Observacao);
+  }
+  return pedido;
+}
+
 std::string Titulo(std::string_view tipo) {
   if (tipo == "C") return "--COMANDA--";
   if (tipo == "P") return "**PEDIDO/DELIVERY**";
@@ -28,9 +40,10 @@ std::string Titulo(std::string_view tipo) {
 
 }  // namespace
 
-std::vector<std::string> LinhasImpressaoPedido(const DadosImpressaoPedido& pedido,
+std::vector<std::string> LinhasImpressaoPedido(const DadosImpressaoPedido& doServico,
                                                const platform::LocalDateTime& agora,
                                                const platform::RegionalFormats& formatos) {
+  const DadosImpressaoPedido pedido = Inertes(doServico);
   const bool ehPedido = pedido.Tipo == "P";
   std::vector<std::string> linhas;
   linhas.push_back("</zera>" + Destacado(Centralizar(Titulo(pedido.Tipo), kLargura)));

@@ -33,6 +33,8 @@ struct DadosImpressaoPedido {
 };
 
 // The lines of the kitchen ticket laid out at `agora`, with dates and decimals in `formatos`.
+// The names and notes are the service's texts as they came: they print as text, never as tags
+// or printer commands (TextoInerte).
 std::vector<std::string> LinhasImpressaoPedido(const DadosImpressaoPedido& pedido,
                                                const platform::LocalDateTime& agora,
                                                const platform::RegionalFormats& formatos);

@@ -357,6 +357,26 @@ INSTANTIATE_TEST_SUITE_P(
                         {501},
                         nullptr,
                         {}},
+        // Tags in names and notes print as text: no drawer kick, no cut, the job whole.
+        RespostaIncomum{"TagsNosTextos",
+                        R"({"ListaComandas": [
+  {"CodigoComanda": 1, "Numero": 7, "ListaComandaProduto": [{"CodigoComandaProduto": 11,
+    "Nome": "Pizza <zera>", "Quantidade": 1,
+    "Observacao": "Portao </abre_gaveta></corte_total> azul", {GRUPO_COZINHA}}]}]})",
+                        R"({"ListaPedidos": [
+  {"CodigoPedido": 500, "RetirarLocal": true, "Observacao": "</abre_gaveta>",
+   "Pessoa": {"Nome": "Bruno </corte_total>"},
+   "ListaProduto": [{"CodigoPedidoProduto": 501, "Quantidade": 1,
+     "Produto": {"Nome": "Guaraná", {GRUPO_BAR}}}]}]})",
+                        1,
+                        {{"Pizza [zera]", "Obs: Portao [/abre_gaveta][/corte_total] azul"}},
+                        {{"Guaraná", "Obs : [/abre_gaveta]"}},
+                        {{"Nome : Bruno [/corte_total]", "Obs : [/abre_gaveta]"}},
+                        {"corte total"},
+                        {11},
+                        {501},
+                        nullptr,
+                        {}},
         // Missing or unreadable dates print as nothing.
         RespostaIncomum{"DataAusente",
                         R"({"ListaComandas": [
