@@ -43,7 +43,8 @@ std::unique_ptr<PortaFisica> CriarPortaTcp(std::string endereco, std::string por
 // Serial port at the device `caminho`, 9600 baud, 8 data bits, no parity, 1 stop bit, no flow
 // control.
 std::unique_ptr<PortaFisica> CriarPortaSerial(std::string caminho, std::string nome);
-// Parallel port: every send opens the device, writes and closes it.
+// Parallel port, or a printer another computer shares (Windows): every send opens the device
+// (never creating it), writes within its deadline and closes it.
 std::unique_ptr<PortaFisica> CriarPortaParalela(std::string caminho, std::string nome);
 // File: connecting deletes it, every send appends to it.
 std::unique_ptr<PortaFisica> CriarPortaArquivo(std::filesystem::path arquivo, std::string nome);

@@ -36,6 +36,12 @@ std::string_view Aparar(std::string_view texto) {
   return texto;
 }
 
+// Starts as a serial or parallel port does without being one ("COM1\..\x", "LPT", "COM1:",
+// "\\.\pipe\x"): never a file, and a spooler queue only when one of that name is installed.
+bool PareceDispositivo(std::string_view texto) {
+  return ComecaCom(texto, "COM") || ComecaCom(texto, "LPT") || ComecaCom(texto, "\\\\.\\");
+}
+
 }  // namespace
 
 const char* NomeDoTipoDePorta(TPosTipoPorta tipo) {
@@ -79,12 +85,13 @@ std::optional<std::string> ProcurarImpressora(std::string_view nome,
 PortaDeduzida DeduzirPorta(std::string_view entrada, const std::vector<std::string>& instaladas) {
   PortaDeduzida porta;
   porta.texto = std::string(Aparar(entrada));
-  std::string& t = porta.texto;
-  if (ComecaCom(t, "LPT") || ComecaCom(t, "COM")) {
-    for (char& c : t)
-      c = Maiuscula(c);
-  }
-  if (t == "*") {
+  const std::string& t = porta.texto;
+  if (auto dispositivo = platform::PortaDeDispositivoDoNome(t)) {
+    porta.texto = dispositivo->nome;
+    porta.tipo = dispositivo->tipo == platform::PortaDeDispositivo::Tipo::Serial
+                     ? TPosTipoPorta::dtSerial
+                     : TPosTipoPorta::dtParalela;
+  } else if (t == "*") {
     porta.tipo = TPosTipoPorta::dtRawPrinter;
   } else if (ComecaCom(t, "NULL")) {
     porta.tipo = TPosTipoPorta::dtNenhum;
@@ -94,16 +101,65 @@ PortaDeduzida DeduzirPorta(std::string_view entrada, const std::vector<std::stri
     porta.tipo = TPosTipoPorta::dtRawPrinter;
   } else if (TerminaCom(t, ".TXT") || ComecaCom(t, "FILE:")) {
     porta.tipo = TPosTipoPorta::dtArquivo;
-  } else if (ComecaCom(t, "LPT")) {
-    porta.tipo = TPosTipoPorta::dtParalela;
-  } else if (ComecaCom(t, "COM") || ComecaCom(t, "\\\\.\\")) {
-    porta.tipo = TPosTipoPorta::dtSerial;
   } else if (!t.empty() && ProcurarImpressora(t, instaladas)) {
     porta.tipo = TPosTipoPorta::dtRawPrinter;
+  } else if (PareceDispositivo(t)) {
+    // Neither a port nor a file: refused when activated.
   } else if (t.find('\\') != std::string::npos) {
     porta.tipo = TPosTipoPorta::dtArquivo;
   }
   return porta;
+}
+
+DestinoDaPorta DestinoDe(const PortaDeduzida& porta, const AmbienteDePortas& ambiente,
+                         platform::SistemaDasPortas sistema) {
+  const std::string& t = porta.texto;
+  DestinoDaPorta destino;
+  switch (porta.tipo) {
+    case TPosTipoPorta::dtSerial:
+    case TPosTipoPorta::dtParalela:
+      destino.caminho = platform::CaminhoDaPorta(*platform::PortaDeDispositivoDoNome(t),
+                                                 ambiente.pastaPortas, sistema);
+      destino.dispositivo = true;
+      return destino;
+    case TPosTipoPorta::dtArquivo:
+      break;
+    case TPosTipoPorta::dtNenhum:
+      if (PareceDispositivo(t)) {
+        destino.recusa = "Porta " + t +
+                         " não reconhecida: uma porta serial é COM1 a COM9999 (ou \\\\.\\COM1 a "
+                         "\\\\.\\COM9999) e uma paralela é LPT1 a LPT9999, e nenhuma impressora "
+                         "instalada tem esse nome";
+      }
+      return destino;
+    case TPosTipoPorta::dtTCP:
+    case TPosTipoPorta::dtRawPrinter:
+      return destino;
+  }
+  const bool naRede = ComecaCom(t, "\\\\");
+  if (naRede && !platform::ImprimeNoCompartilhamento(sistema)) {
+    destino.recusa = "Porta " + t +
+                     " não permitida neste sistema: instale a impressora compartilhada como uma "
+                     "fila do sistema de impressão (CUPS) e informe o nome da fila";
+  } else if (platform::EhImpressoraCompartilhada(t)) {
+    // Written to the share as to a device: opened for every send, never created.
+    destino.caminho = t;
+    destino.dispositivo = true;
+  } else if (naRede) {
+    destino.recusa = "Porta " + t +
+                     " não permitida: uma impressora compartilhada é informada como "
+                     "\\\\SERVIDOR\\NOME";
+  } else {
+    const std::filesystem::path arquivo = ArquivoDaPorta(t, ambiente.pastaArquivos);
+    if (arquivo.empty()) {
+      destino.recusa =
+          "Porta " + t +
+          " não permitida: uma porta de arquivo é um nome de arquivo dentro da pasta " +
+          ambiente.pastaArquivos.string();
+    }
+    destino.caminho = arquivo.string();
+  }
+  return destino;
 }
 
 EnderecoTcp EnderecoDaPortaTcp(std::string_view texto) {
@@ -171,7 +227,7 @@ bool TPosDevice::PodeLer() const {
   return tipo_ == TPosTipoPorta::dtTCP || tipo_ == TPosTipoPorta::dtSerial;
 }
 
-std::unique_ptr<PortaFisica> TPosDevice::CriarPorta() const {
+std::unique_ptr<PortaFisica> TPosDevice::CriarPorta(const DestinoDaPorta& destino) const {
   if (ambiente_.fabrica != nullptr && tipo_ != TPosTipoPorta::dtNenhum) {
     return ambiente_.fabrica->Criar(tipo_, porta_);
   }
@@ -181,21 +237,12 @@ std::unique_ptr<PortaFisica> TPosDevice::CriarPorta() const {
       return CriarPortaTcp(std::move(tcp.endereco), std::move(tcp.porta), porta_);
     }
     case TPosTipoPorta::dtSerial:
-      return CriarPortaSerial(platform::CaminhoDaPortaSerial(porta_, ambiente_.pastaPortas),
-                              porta_);
+      return CriarPortaSerial(destino.caminho, porta_);
     case TPosTipoPorta::dtParalela:
-      return CriarPortaParalela(platform::CaminhoDaPortaParalela(porta_, ambiente_.pastaPortas),
-                                porta_);
-    case TPosTipoPorta::dtArquivo: {
-      const std::filesystem::path arquivo = ArquivoDaPorta(porta_, ambiente_.pastaArquivos);
-      if (arquivo.empty()) {
-        throw ErroImpressora("Porta " + porta_ +
-                             " não permitida: uma porta de arquivo é um nome de arquivo dentro "
-                             "da pasta " +
-                             ambiente_.pastaArquivos.string());
-      }
-      return CriarPortaArquivo(arquivo, porta_);
-    }
+      return CriarPortaParalela(destino.caminho, porta_);
+    case TPosTipoPorta::dtArquivo:
+      if (destino.dispositivo) return CriarPortaParalela(destino.caminho, porta_);
+      return CriarPortaArquivo(destino.caminho, porta_);
     case TPosTipoPorta::dtRawPrinter:
       return CriarPortaSpooler(ambiente_.spooler,
                                ComecaCom(porta_, "RAW:") ? porta_.substr(4) : porta_);
@@ -207,10 +254,13 @@ std::unique_ptr<PortaFisica> TPosDevice::CriarPorta() const {
 
 void TPosDevice::Ativar() {
   if (ativo_) return;
+  const DestinoDaPorta destino =
+      DestinoDe({porta_, tipo_}, ambiente_, platform::SistemaDestaMaquina());
+  if (!destino.recusa.empty()) throw ErroImpressora(destino.recusa);
   if (porta_.empty() || (tipo_ == TPosTipoPorta::dtNenhum && !ComecaCom(porta_, "NULL"))) {
     throw ErroImpressora("Porta não definida");
   }
-  std::unique_ptr<PortaFisica> fisica = CriarPorta();
+  std::unique_ptr<PortaFisica> fisica = CriarPorta(destino);
   fisica->Conectar(Milissegundos(timeOut_));
   fisica_ = std::move(fisica);
   ativo_ = true;

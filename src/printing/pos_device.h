@@ -6,24 +6,28 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/caminho_da_porta.h"
 #include "platform/spooler.h"
 #include "printing/porta_fisica.h"
 
 // The port layer of the printer driver: where a printer's bytes go, chosen from its port text.
 //
-//   "*"                              spooler: the default printer
-//   "NULL..."                        none, accepted: nothing is printed
-//   "TCP:addr[:port]"                network socket, port 9100 when absent
-//   "RAW:queue"                      spooler queue
-//   "...TXT", "FILE:name"            file
-//   "LPT..."                         parallel port
-//   "COM...", "\\.\..."              serial port
-//   an installed printer's name      spooler queue
-//   anything else with a "\"         file
-//   anything else                    none: activation fails with "Porta não definida"
+//   "COMn", "\\.\COMn"                 serial port, n from 1 to 9999 (no leading zeros)
+//   "LPTn"                             parallel port, n from 1 to 9999
+//   "*"                                spooler: the default printer
+//   "NULL..."                          none, accepted: nothing is printed
+//   "TCP:addr[:port]"                  network socket, port 9100 when absent
+//   "RAW:queue"                        spooler queue
+//   "...TXT", "FILE:name"              file
+//   an installed printer's name        spooler queue
+//   other "COM...", "LPT...", "\\.\..." refused: neither a port nor a file
+//   "\\HOST\NAME"                      a shared printer: written to as a device on Windows,
+//                                      refused elsewhere (a spooler queue reaches it there)
+//   anything else with a "\"           file
+//   anything else                      none: activation fails with "Porta não definida"
 //
-// The text is trimmed, "LPT"/"COM" texts are upper-cased, and the tests go in that order
-// without regard to case. File ports always stay inside the port folder the program owns.
+// The text is trimmed, port names are upper-cased, and the tests go in that order without
+// regard to case. File ports always stay inside the port folder the program owns.
 namespace kelmora::printing {
 
 enum class TPosTipoPorta { dtNenhum, dtTCP, dtSerial, dtParalela, dtRawPrinter, dtArquivo };
@@ -51,7 +55,7 @@ struct AmbienteDePortas {
 class FabricaDePortas {
  public:
   virtual ~FabricaDePortas() = default;
-  // `porta` is the trimmed port text (upper case for LPT and COM).
+  // `porta` is the trimmed port text (upper case for serial and parallel ports).
   virtual std::unique_ptr<PortaFisica> Criar(TPosTipoPorta tipo,
                                              const std::string& porta) const = 0;
 };
@@ -67,12 +71,25 @@ struct TPosSerialParams {
 };
 
 struct PortaDeduzida {
-  std::string texto;  // trimmed, upper-cased for LPT/COM
+  std::string texto;  // trimmed, upper-cased for serial and parallel ports
   TPosTipoPorta tipo = TPosTipoPorta::dtNenhum;
 };
 
 // The port type of a port text; `instaladas` are the spooler's queue names.
 PortaDeduzida DeduzirPorta(std::string_view texto, const std::vector<std::string>& instaladas);
+
+// Where a deduced port leads on `sistema`, or why it is refused.
+struct DestinoDaPorta {
+  // The device (serial, parallel, a shared printer) or file it writes; empty for network and
+  // spooler ports.
+  std::string caminho;
+  // Written as a device: opened for every send, never created or cleared.
+  bool dispositivo = false;
+  // Not empty: the port is refused with this message, naming it.
+  std::string recusa;
+};
+DestinoDaPorta DestinoDe(const PortaDeduzida& porta, const AmbienteDePortas& ambiente,
+                         platform::SistemaDasPortas sistema);
 
 // The installed queue a spooler port name selects: the exact name without regard to case,
 // else a network printer ("\\server\name") whose name without the server part matches.
@@ -109,7 +126,8 @@ class TPosDevice {
   // Network and serial ports answer; the others can only be written.
   bool PodeLer() const;
 
-  // Connects, opens or locates the port; "Porta não definida" when the text names none.
+  // Connects, opens or locates the port; "Porta não definida" when the text names none, and
+  // the reason when it is refused (see DestinoDe).
   void Ativar();
   // Closes the port; errors while closing are ignored.
   void Desativar() noexcept;
@@ -123,7 +141,7 @@ class TPosDevice {
   void Limpar();
 
  private:
-  std::unique_ptr<PortaFisica> CriarPorta() const;
+  std::unique_ptr<PortaFisica> CriarPorta(const DestinoDaPorta& destino) const;
   PortaFisica& Fisica();
 
   AmbienteDePortas ambiente_;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <fstream>
 
+#include "platform/caminho_da_porta.h"
 #include "printing/erro_impressora.h"
 #include "printing/pos_device.h"
 #include "support/temp_dir.h"
@@ -44,6 +45,95 @@ TEST(PortDeduction, FollowsTheTableInOrder) {
   }
 }
 
+// Port names as each system takes them: the kind, the text kept, and the device, share or file
+// written, or the refusal.
+TEST(PortDeduction, PortNamesOnEachSystem) {
+  const std::vector<std::string> instaladas = {"Comanda Cozinha", "COMPRAS",
+                                               "\\\\servidor\\Balcao"};
+  const AmbienteDePortas ambiente{"/dados/temp", "/dados/sem-portas", nullptr, nullptr};
+  const auto naoReconhecida = [](const std::string& porta) {
+    return "Porta " + porta +
+           " não reconhecida: uma porta serial é COM1 a COM9999 (ou \\\\.\\COM1 a \\\\.\\COM9999) "
+           "e "
+           "uma paralela é LPT1 a LPT9999, e nenhuma impressora instalada tem esse nome";
+  };
+  const auto soPelaFila = [](const std::string& porta) {
+    return "Porta " + porta +
+           " não permitida neste sistema: instale a impressora compartilhada como uma fila do "
+           "sistema de impressão (CUPS) e informe o nome da fila";
+  };
+  const auto foraDaForma = [](const std::string& porta) {
+    return "Porta " + porta +
+           " não permitida: uma impressora compartilhada é informada como \\\\SERVIDOR\\NOME";
+  };
+  struct Caso {
+    std::string texto;
+    T tipo;
+    std::string normalizado;
+    std::string posix;    // the path, or the refusal
+    std::string windows;  // the same on Windows
+  };
+  const std::vector<Caso> casos = {
+      {"COM1", T::dtSerial, "COM1", "/dev/ttyS0", "\\\\.\\COM1"},
+      {"com2", T::dtSerial, "COM2", "/dev/ttyS1", "\\\\.\\COM2"},
+      {"\\\\.\\COM10", T::dtSerial, "\\\\.\\COM10", "/dev/ttyS9", "\\\\.\\COM10"},
+      {"\\\\.\\com9999", T::dtSerial, "\\\\.\\COM9999", "/dev/ttyS9998", "\\\\.\\COM9999"},
+      {"LPT1", T::dtParalela, "LPT1", "/dev/lp0", "\\\\.\\LPT1"},
+      {"lpt3", T::dtParalela, "LPT3", "/dev/lp2", "\\\\.\\LPT3"},
+      {" LPT1 ", T::dtParalela, "LPT1", "/dev/lp0", "\\\\.\\LPT1"},
+      // Look-alikes: neither a port nor a file, on either system.
+      {"COM", T::dtNenhum, "COM", naoReconhecida("COM"), naoReconhecida("COM")},
+      {"COMX", T::dtNenhum, "COMX", naoReconhecida("COMX"), naoReconhecida("COMX")},
+      {"COM0", T::dtNenhum, "COM0", naoReconhecida("COM0"), naoReconhecida("COM0")},
+      {"COM01", T::dtNenhum, "COM01", naoReconhecida("COM01"), naoReconhecida("COM01")},
+      {"COM10000", T::dtNenhum, "COM10000", naoReconhecida("COM10000"), naoReconhecida("COM10000")},
+      {"COM1:", T::dtNenhum, "COM1:", naoReconhecida("COM1:"), naoReconhecida("COM1:")},
+      {"COM1/", T::dtNenhum, "COM1/", naoReconhecida("COM1/"), naoReconhecida("COM1/")},
+      {"LPT1\\", T::dtNenhum, "LPT1\\", naoReconhecida("LPT1\\"), naoReconhecida("LPT1\\")},
+      {"COM1\\..\\x", T::dtNenhum, "COM1\\..\\x", naoReconhecida("COM1\\..\\x"),
+       naoReconhecida("COM1\\..\\x")},
+      {"LPT\\..\\..\\Users\\Public\\x.bat", T::dtNenhum, "LPT\\..\\..\\Users\\Public\\x.bat",
+       naoReconhecida("LPT\\..\\..\\Users\\Public\\x.bat"),
+       naoReconhecida("LPT\\..\\..\\Users\\Public\\x.bat")},
+      {"LPT1/../x", T::dtNenhum, "LPT1/../x", naoReconhecida("LPT1/../x"),
+       naoReconhecida("LPT1/../x")},
+      {"\\\\.\\LPT1", T::dtNenhum, "\\\\.\\LPT1", naoReconhecida("\\\\.\\LPT1"),
+       naoReconhecida("\\\\.\\LPT1")},
+      {"\\\\.\\pipe\\x", T::dtNenhum, "\\\\.\\pipe\\x", naoReconhecida("\\\\.\\pipe\\x"),
+       naoReconhecida("\\\\.\\pipe\\x")},
+      // Queues whose names start as ports do.
+      {"Comanda Cozinha", T::dtRawPrinter, "Comanda Cozinha", "", ""},
+      {"compras", T::dtRawPrinter, "compras", "", ""},
+      // Shared printers: installed queues first, else the share itself on Windows only.
+      {"\\\\SERVIDOR\\Balcao", T::dtRawPrinter, "\\\\SERVIDOR\\Balcao", "", ""},
+      {"\\\\SERVIDOR\\Cozinha", T::dtArquivo, "\\\\SERVIDOR\\Cozinha",
+       soPelaFila("\\\\SERVIDOR\\Cozinha"), "\\\\SERVIDOR\\Cozinha"},
+      {"\\\\SERVIDOR\\Cozinha\\extra", T::dtArquivo, "\\\\SERVIDOR\\Cozinha\\extra",
+       soPelaFila("\\\\SERVIDOR\\Cozinha\\extra"), foraDaForma("\\\\SERVIDOR\\Cozinha\\extra")},
+      {"\\\\SERVIDOR\\..\\x", T::dtArquivo, "\\\\SERVIDOR\\..\\x",
+       soPelaFila("\\\\SERVIDOR\\..\\x"), foraDaForma("\\\\SERVIDOR\\..\\x")},
+      {"\\\\SERVIDOR\\..", T::dtArquivo, "\\\\SERVIDOR\\..", soPelaFila("\\\\SERVIDOR\\.."),
+       foraDaForma("\\\\SERVIDOR\\..")},
+      {"\\\\SERVIDOR\\C:", T::dtArquivo, "\\\\SERVIDOR\\C:", soPelaFila("\\\\SERVIDOR\\C:"),
+       foraDaForma("\\\\SERVIDOR\\C:")},
+      // Files stay inside the temp folder on both.
+      {"pasta\\saida.prn", T::dtArquivo, "pasta\\saida.prn", "/dados/temp/pasta/saida.prn",
+       "/dados/temp/pasta/saida.prn"},
+  };
+  for (const Caso& c : casos) {
+    const PortaDeduzida p = DeduzirPorta(c.texto, instaladas);
+    EXPECT_EQ(p.tipo, c.tipo) << c.texto;
+    EXPECT_EQ(p.texto, c.normalizado) << c.texto;
+    for (const auto& [sistema, esperado] :
+         {std::pair{platform::SistemaDasPortas::Posix, c.posix},
+          std::pair{platform::SistemaDasPortas::Windows, c.windows}}) {
+      const DestinoDaPorta destino = DestinoDe(p, ambiente, sistema);
+      EXPECT_EQ(destino.recusa.empty() ? destino.caminho : destino.recusa, esperado)
+          << c.texto << (sistema == platform::SistemaDasPortas::Posix ? " (POSIX)" : " (Windows)");
+    }
+  }
+}
+
 TEST(PortDeduction, NetworkPortDefaultsTo9100) {
   EXPECT_EQ(EnderecoDaPortaTcp("TCP:10.0.0.9").porta, "9100");
   EXPECT_EQ(EnderecoDaPortaTcp("TCP:10.0.0.9").endereco, "10.0.0.9");
@@ -78,6 +168,10 @@ TEST_F(Device, ActivationFailures) {
            Caso{"COM99", "Porta COM99 não encontrada"},
            Caso{"RAW:Cozinha", "Impressora não encontrada [Cozinha]"},
            Caso{"/etc/passwd.txt", "Porta /etc/passwd.txt não permitida"},
+           Caso{"COMPRAS", "Porta COMPRAS não reconhecida"},
+           Caso{"COM1\\saida.prn", "Porta COM1\\saida.prn não reconhecida"},
+           Caso{"LPT\\..\\..\\Users\\Public\\x.bat",
+                "Porta LPT\\..\\..\\Users\\Public\\x.bat não reconhecida"},
        }) {
     TPosDevice device = Criar();
     device.SetPorta(c.porta);
@@ -88,6 +182,34 @@ TEST_F(Device, ActivationFailures) {
       EXPECT_EQ(std::string(e.what()).rfind(c.mensagem, 0), 0u) << e.what();
     }
     EXPECT_FALSE(device.Ativo());
+  }
+  EXPECT_TRUE(testing::ArquivosSob(dir_.Caminho()).empty()) << "a refused port wrote a file";
+}
+
+// The spooler's queues as the system lists them.
+class FilasInstaladas final : public platform::Spooler {
+ public:
+  explicit FilasInstaladas(std::vector<std::string> filas) : filas_(std::move(filas)) {}
+  std::vector<std::string> Impressoras() const override { return filas_; }
+  std::optional<std::string> ImpressoraPadrao() const override { return std::nullopt; }
+  std::optional<platform::ErroSpooler> ImprimirRaw(const std::string&, const std::string&,
+                                                   std::string_view) override {
+    return std::nullopt;
+  }
+
+ private:
+  std::vector<std::string> filas_;
+};
+
+TEST_F(Device, QueuesNamedLikePortsAreFoundInTheSpooler) {
+  FilasInstaladas spooler({"Comanda Cozinha", "COMPRAS", "COM1"});
+  TPosDevice device({dir_.Caminho(), dir_.Caminho() / "Portas", &spooler, nullptr});
+  for (const auto& [porta, tipo] :
+       {std::pair{"comanda cozinha", T::dtRawPrinter}, std::pair{"Compras", T::dtRawPrinter},
+        // A port name is the port, whatever the spooler holds.
+        std::pair{"com1", T::dtSerial}}) {
+    device.SetPorta(porta);
+    EXPECT_EQ(device.Tipo(), tipo) << porta;
   }
 }
 

@@ -95,6 +95,16 @@ TEST_F(SpoolerJob, RawQueueGetsTheTicketAndTheBeepAsTwoDocuments) {
   }
 }
 
+TEST_F(SpoolerJob, AQueueNamedAsAPortBeginsIsTheQueue) {
+  // "COMPRAS" begins as a serial port's name does; installed, it is the queue.
+  cupsd_->CriarFilaRaw("COMPRAS", Destino());
+  const Resultado r = Imprimir("compras", M::ppEscPosEpson);
+  ASSERT_TRUE(r.saiu) << r.erro;
+  ASSERT_EQ(impressora_->Aguardar("conexoes", 2).rfind("ok", 0), 0u);
+  EXPECT_EQ(ParaHex(impressora_->Conexao(1)), ParaHex(Renderizado(M::ppEscPosEpson)));
+  EXPECT_NE(LogImpressora().find("  - Tipo...: RawPrinter"), std::string::npos);
+}
+
 TEST_F(SpoolerJob, DefaultPrinterAndMissingQueue) {
   const Resultado semFila = Imprimir("RAW:Cozinha", M::ppEscPosEpson);
   EXPECT_FALSE(semFila.saiu);
