@@ -21,11 +21,9 @@ class PortaFisica {
   virtual void Conectar(Milissegundos prazo) = 0;
   // Closes; errors while closing are ignored.
   virtual void Desconectar() noexcept = 0;
+  // Every byte reaches the port, or an error within `prazo`; a network printer has
+  // acknowledged them all when this returns.
   virtual void Enviar(std::string_view bytes, Milissegundos prazo) = 0;
-  // Ends a send on a connection about to close. A network printer is told the job is complete
-  // and given up to `prazo` to close its end; one that drops the connection instead took only
-  // part of the job, which raises an error. Nothing to do on the other ports.
-  virtual void Concluir(Milissegundos /*prazo*/) {}
   // Whether replies can be read (network and serial ports).
   virtual bool PodeLer() const { return false; }
   // Up to `quantidade` bytes: all of them, or what came before `prazo` ran out; an error when

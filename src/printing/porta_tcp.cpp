@@ -1,10 +1,17 @@
+#include <algorithm>
 #include <asio.hpp>
+#include <chrono>
+#include <cstdint>
 #include <optional>
+#include <thread>
+#include <vector>
 
+#include "platform/entrega_tcp.h"
 #include "platform/texto_do_erro.h"
 #include "printing/erro_impressora.h"
 #include "printing/fluxo_com_prazo.h"
 #include "printing/porta_fisica.h"
+#include "printing/resolver_com_prazo.h"
 
 namespace kelmora::printing {
 
@@ -19,16 +26,18 @@ class PortaTcp final : public PortaFisica {
 
   void Conectar(Milissegundos prazo) override {
     Desconectar();
-    asio::ip::tcp::resolver resolvedor(io_);
+    // One deadline for the name lookup and the connection together.
+    const auto limite = Relogio::now() + prazo;
     std::error_code erro;
-    const auto destinos = resolvedor.resolve(endereco_, porta_, erro);
+    const std::vector<asio::ip::tcp::endpoint> destinos =
+        ResolverComPrazo(endereco_, porta_, limite, erro);
     if (erro) throw ErroImpressora(Onde() + ": " + platform::TextoDoErro(erro));
     socket_.emplace(io_);
     std::error_code resultado = asio::error::would_block;
     asio::async_connect(*socket_, destinos,
                         [&resultado](const std::error_code& ec, const auto&) { resultado = ec; });
     io_.restart();
-    io_.run_for(prazo);
+    io_.run_until(limite);
     if (resultado == asio::error::would_block) {
       // Closing is what aborts a pending connect on every system.
       socket_->close(erro);
@@ -43,13 +52,14 @@ class PortaTcp final : public PortaFisica {
     socket_->set_option(asio::ip::tcp::no_delay(true), erro);
     fluxo_.emplace(io_, *socket_);
     fluxo_->Limpar();
+    escritos_ = 0;
   }
 
   void Desconectar() noexcept override {
     if (!socket_) return;
     try {
-      // Unread input at close makes the system reset the connection, which can throw away
-      // bytes the printer has not taken yet: read it first, then close in order.
+      // Unread input at close makes the system reset the connection: read it first, then close
+      // in order.
       fluxo_->Limpar();
       std::error_code ignorado;
       socket_->shutdown(asio::ip::tcp::socket::shutdown_both, ignorado);
@@ -60,26 +70,26 @@ class PortaTcp final : public PortaFisica {
     socket_.reset();
   }
 
+  // A send is done when the printer's TCP stack has acknowledged every byte: handed to the
+  // system they may still be lost with a printer switched off or failing in the middle of the
+  // job. A printer that resets the connection before that has not taken the whole job.
   void Enviar(std::string_view bytes, Milissegundos prazo) override {
+    const auto limite = Relogio::now() + prazo;
     const std::error_code erro = Fluxo().Escrever(bytes, prazo);
-    if (erro) {
-      throw ErroImpressora("Erro ao enviar para " + Onde() + ": " + platform::TextoDoErro(erro));
-    }
-  }
-
-  void Concluir(Milissegundos prazo) override {
-    FluxoComPrazo<asio::ip::tcp::socket>& fluxo = Fluxo();
-    // The bytes were handed to the system, not yet to the printer: a printer that resets the
-    // connection (switched off or failing in the middle of the job) has not printed it all.
-    // What it still says is of no interest; a printer that keeps the connection open past
-    // `prazo` is taken to have the whole job.
-    std::error_code erro;
-    socket_->shutdown(asio::ip::tcp::socket::shutdown_send, erro);
-    if (!erro) fluxo.Ler(std::size_t{1} << 20, prazo, erro);
-    if (erro && erro != asio::error::eof && erro != asio::error::timed_out) {
+    if (erro == asio::error::connection_reset || erro == asio::error::broken_pipe ||
+        erro == asio::error::eof || erro == asio::error::connection_aborted) {
       throw ErroImpressora("A " + Onde() +
                            " interrompeu o trabalho: " + platform::TextoDoErro(erro));
     }
+    if (erro == asio::error::timed_out) {
+      throw ErroImpressora("Tempo esgotado ao enviar para a " + Onde() + " (" +
+                           std::to_string(prazo.count()) + " ms)");
+    }
+    if (erro) {
+      throw ErroImpressora("Erro ao enviar para " + Onde() + ": " + platform::TextoDoErro(erro));
+    }
+    escritos_ += bytes.size();
+    AguardarEntrega(limite, prazo);
   }
 
   bool PodeLer() const override { return true; }
@@ -101,7 +111,32 @@ class PortaTcp final : public PortaFisica {
   void Limpar() override { Fluxo().Limpar(); }
 
  private:
+  using Relogio = std::chrono::steady_clock;
+
   std::string Onde() const { return "impressora de rede " + endereco_ + ":" + porta_; }
+
+  // Looks at the acknowledgements until all came or `limite` passed: often at first, as a
+  // printer on the shop's network answers within a millisecond, then every few milliseconds.
+  void AguardarEntrega(Relogio::time_point limite, Milissegundos prazo) {
+    auto pausa = std::chrono::microseconds(50);
+    while (true) {
+      const platform::EntregaTcp entrega =
+          platform::VerificarEntregaTcp(socket_->native_handle(), escritos_);
+      if (entrega.situacao == platform::EntregaTcp::Situacao::Entregue) return;
+      if (entrega.situacao == platform::EntregaTcp::Situacao::Interrompida) {
+        throw ErroImpressora("A " + Onde() +
+                             " interrompeu o trabalho: " + platform::TextoDoErro(entrega.erro));
+      }
+      const auto agora = Relogio::now();
+      if (agora >= limite) {
+        throw ErroImpressora("A " + Onde() + " não confirmou o recebimento de " +
+                             std::to_string(entrega.pendentes) + " bytes em " +
+                             std::to_string(prazo.count()) + " ms");
+      }
+      std::this_thread::sleep_for(std::min<Relogio::duration>(pausa, limite - agora));
+      pausa = std::min<std::chrono::microseconds>(pausa * 2, std::chrono::milliseconds(5));
+    }
+  }
 
   FluxoComPrazo<asio::ip::tcp::socket>& Fluxo() {
     if (!fluxo_) throw ErroImpressora("Conexão com a " + Onde() + " não está aberta");
@@ -116,6 +151,11 @@ class PortaTcp final : public PortaFisica {
     if (erro == asio::error::eof) {
       throw ErroImpressora("A " + Onde() + " fechou a conexão");
     }
+    if (erro == asio::error::message_size) {
+      throw ErroImpressora("Resposta longa demais da " + Onde() + ": mais de " +
+                           std::to_string(FluxoComPrazo<asio::ip::tcp::socket>::kMaximoDaResposta) +
+                           " bytes sem o fim esperado");
+    }
     throw ErroImpressora("Erro ao ler da " + Onde() + ": " + platform::TextoDoErro(erro));
   }
 
@@ -125,6 +165,7 @@ class PortaTcp final : public PortaFisica {
   asio::io_context io_;
   std::optional<asio::ip::tcp::socket> socket_;
   std::optional<FluxoComPrazo<asio::ip::tcp::socket>> fluxo_;
+  std::uint64_t escritos_ = 0;
 };
 
 }  // namespace

@@ -281,12 +281,6 @@ void TPosDevice::EnviarString(std::string_view bytes) {
   Fisica().Enviar(bytes, Milissegundos(timeOut_));
 }
 
-void TPosDevice::ConcluirEnvio() {
-  // Short: a printer that does not close its end after a job only delays the next step.
-  constexpr Milissegundos kEsperaPeloFim{500};
-  Fisica().Concluir(kEsperaPeloFim);
-}
-
 std::string TPosDevice::LerBytes(std::size_t quantidade) {
   return Fisica().Ler(quantidade, Milissegundos(timeOut_));
 }

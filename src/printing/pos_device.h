@@ -133,9 +133,6 @@ class TPosDevice {
   void Desativar() noexcept;
 
   void EnviarString(std::string_view bytes);
-  // After the last send on a connection that closes next: raises the error of a network
-  // printer that dropped the connection before taking all of it.
-  void ConcluirEnvio();
   std::string LerBytes(std::size_t quantidade);
   std::string LerAte(char terminador);
   void Limpar();

@@ -90,7 +90,6 @@ void TPosPrinter::EnviarStringDevice(std::string bytes) {
     }
     RegistrarBytes("EnviarStringDevice(", bytes, ")");
     device_.EnviarString(bytes);
-    if (ControlePorta) device_.ConcluirEnvio();
   } catch (...) {
     if (ControlePorta) FecharPorta();
     throw;

@@ -123,6 +123,48 @@ TEST_F(PrintJob, FaultStatesGiveTheFailureTableAndNeverHang) {
   }
 }
 
+// A network job is done when the printer's TCP stack has acknowledged every byte, on both port
+// forms: a printer that keeps its end open gets the whole job like one that closes, and one
+// that resets after taking part of a job larger than its input fails the job with a message
+// naming the printer.
+TEST_F(PrintJob, NetworkJobsEndWhenThePrinterHasAcknowledgedEveryByte) {
+  std::string grande = kTicketCozinha;
+  for (int i = 0; i < 400; ++i)
+    grande.insert(0, "Linha de um trabalho grande para a impressora de rede\r\n");
+  std::ofstream(arquivo_, std::ios::binary | std::ios::trunc) << grande;
+  struct Caso {
+    const char* prefixo;
+    const char* conexao;
+    const char* estado;
+    bool saiu;
+  };
+  int n = 0;
+  // A host name is looked up within the connection's deadline like an address is used.
+  for (const Caso& c : {Caso{"TCP:127.0.0.1", "fecha", "online", true},
+                        Caso{"TCP:127.0.0.1", "mantem", "online", true},
+                        Caso{"TCP:localhost", "fecha", "queda 2000", false},
+                        Caso{"tcp:localhost", "fecha", "online", true},
+                        Caso{"tcp:127.0.0.1", "mantem", "online", true},
+                        Caso{"tcp:127.0.0.1", "mantem", "queda 2000", false}}) {
+    const std::string nome = std::string(c.prefixo) + " " + c.conexao + " " + c.estado;
+    ImpressoraVirtual impressora(dir_.Caminho() / ("vp-" + std::to_string(++n)),
+                                 {"--conexao", c.conexao});
+    ASSERT_EQ(impressora.Comando(std::string("estado ") + c.estado).rfind("ok", 0), 0u);
+    const std::string porta = c.prefixo + (":" + std::to_string(impressora.Porta()));
+    const std::string onde = "impressora de rede " + porta.substr(4);
+    const Resultado r = Imprimir(porta, M::ppEscPosEpson);
+    EXPECT_EQ(r.saiu, c.saiu) << nome << ": " << r.erro;
+    if (c.saiu) {
+      EXPECT_EQ(r.erro, "") << nome;
+      ASSERT_EQ(impressora.Aguardar("trabalhos", 1).rfind("ok", 0), 0u) << nome;
+      EXPECT_NE(impressora.Trabalho(1).find("Coca-Cola"), std::string::npos) << nome;
+    } else {
+      EXPECT_EQ(r.erro.rfind("A " + onde + " interrompeu o trabalho: ", 0), 0u)
+          << nome << ": " << r.erro;
+    }
+  }
+}
+
 TEST_F(PrintJob, RefusedConnectionGivesTheSocketMessage) {
   ImpressoraVirtual impressora(dir_.Caminho() / "vp", {"--estado", "recusando"});
   const Resultado r = Imprimir(impressora.PortaTcp(), M::ppEscPosEpson);

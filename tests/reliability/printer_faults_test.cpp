@@ -46,7 +46,13 @@ class ImpressoraComDefeito : public ::testing::TestWithParam<FalhaDeImpressora> 
 // these are the rest, and every fault of the receipt printer.
 TEST_P(ImpressoraComDefeito, AlertsLogsMarksNothingKeepsPollingAndPrintsOnceWhenFixed) {
   const FalhaDeImpressora& f = GetParam();
-  Estrada e(testing::CenarioCozinhaEBar);
+  // A printer switched off in the middle of a job is caught when the job outgrows what the
+  // printer's input had acknowledged: a long note makes the ticket and the receipt that big.
+  const bool caiNoMeio = std::string(f.comando).rfind("queda", 0) == 0;
+  Estrada e([&](const Estrada& estrada) {
+    return testing::CenarioCozinhaEBarComObservacao(estrada,
+                                                    caiNoMeio ? std::string(900, 'x') : "");
+  });
   e.Configurar(e.Configuracao(false, 1));
   ImpressoraVirtual& defeituosa = f.papel == Papel::Cozinha ? e.cozinha : e.recibos;
   ASSERT_EQ(defeituosa.Comando(std::string("estado ") + f.comando).rfind("ok", 0), 0u);

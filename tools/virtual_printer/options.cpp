@@ -15,7 +15,11 @@ const char* const kAjuda =
     "  --protocolo P          epson (padrão), bematech, daruma ou elgin\n"
     "  --estado E             estado inicial: online (padrão), offline, sem-papel,\n"
     "                         pouco-papel, tampa-aberta, erro, sem-resposta, recusando, queda\n"
-    "  --queda-apos N         no estado queda, bytes recebidos até derrubar a conexão (64)\n"
+    "  --queda-apos N         no estado queda, bytes recebidos até derrubar a conexão (64);\n"
+    "                         nesse estado a entrada da impressora guarda pouco (cerca de\n"
+    "                         1 KB), como a de uma impressora de verdade\n"
+    "  --conexao fecha|mantem ao fim de um trabalho, fecha a sua ponta da conexão (padrão)\n"
+    "                         ou a mantém aberta até que quem enviou a feche\n"
     "  --endereco A           endereço TCP (127.0.0.1)\n"
     "  --porta N              porta TCP (9100; 0 escolhe uma livre)\n"
     "  --sem-tcp              não atende na rede\n"
@@ -30,6 +34,7 @@ const char* const kAjuda =
     "Comandos, um por linha, na entrada padrão ou no canal de controle:\n"
     "  estado E [N]           muda o estado (N: bytes até a queda)\n"
     "  protocolo P            muda o protocolo das próximas conexões\n"
+    "  conexao fecha|mantem   muda o que acontece ao fim das próximas conexões\n"
     "  info                   estado, protocolo e contadores\n"
     "  aguardar conexoes|trabalhos|bytes N [MS]\n"
     "                         responde quando o contador chega a N (ou erro após MS, 10000)\n"
@@ -83,6 +88,13 @@ Opcoes LerOpcoes(const std::vector<std::string>& argumentos, std::string& erro) 
         o.portaControle = static_cast<int>(n);
       } else {
         o.quedaApos = n;
+      }
+    } else if (a == "--conexao") {
+      const std::string v = valor();
+      if (v == "mantem" || v == "fecha") {
+        o.manterConexao = v == "mantem";
+      } else if (erro.empty()) {
+        erro = "valor inválido para --conexao: " + v + " (fecha ou mantem)";
       }
     } else if (a == "--endereco") {
       o.endereco = valor();

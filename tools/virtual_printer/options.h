@@ -23,7 +23,8 @@ struct Opcoes {
   std::string pasta = "impressora-virtual";
   std::string info;  // a file that gets the report lines too
   std::string fonte;
-  long quedaApos = 64;  // bytes before the drop in the "queda" state
+  long quedaApos = 64;         // bytes before the drop in the "queda" state
+  bool manterConexao = false;  // never hang up: the sender's close is the only end
   bool ajuda = false;
 };
 

@@ -62,6 +62,10 @@ void Servidor::Iniciar() {
     escuta_->open(pontoDeEscuta_.protocol());
     escuta_->set_option(asio::socket_base::reuse_address(true));
     escuta_->bind(pontoDeEscuta_);
+    asio::socket_base::receive_buffer_size tamanho;
+    escuta_->get_option(tamanho);
+    entradaPadrao_ = tamanho.value();
+    AjustarEntrada();
     escuta_->listen();
     // Reopening after "recusando" must take the same port.
     pontoDeEscuta_ = escuta_->local_endpoint();
@@ -98,6 +102,7 @@ void Servidor::AbrirEscuta() {
   escuta_->set_option(asio::socket_base::reuse_address(true));
   std::error_code erro;
   escuta_->bind(pontoDeEscuta_, erro);
+  AjustarEntrada();
   if (!erro) escuta_->listen(asio::socket_base::max_listen_connections, erro);
   if (erro) {
     saida_ << "erro: não foi possível reabrir a porta " << pontoDeEscuta_.port() << ": "
@@ -158,6 +163,10 @@ void Servidor::Receber(const std::shared_ptr<Sessao>& sessao) {
     if (sessao->encerrada) return;
     if (n > 0) Processar(*sessao, std::string_view(sessao->buffer.data(), n));
     if (sessao->encerrada) return;
+    if (erro == asio::error::eof && sessao->socket) {
+      FimDoEnvio(sessao);
+      return;
+    }
     if (erro) {
       FimDaSessao(sessao);
       return;
@@ -260,6 +269,35 @@ void Servidor::FimDaSessao(const std::shared_ptr<Sessao>& sessao) {
   VerificarEsperas();
 }
 
+void Servidor::FimDoEnvio(const std::shared_ptr<Sessao>& sessao) {
+  if (!opcoes_.manterConexao) {
+    FimDaSessao(sessao);
+    return;
+  }
+  // The job and the counters end as on a close; the socket stays until the printer stops.
+  std::optional<asio::ip::tcp::socket> socket = std::move(sessao->socket);
+  sessao->socket.reset();
+  FimDaSessao(sessao);
+  auto mantida = std::make_shared<Sessao>(sessao->numero, sessao->protocolo, paginas_);
+  mantida->socket = std::move(socket);
+  mantida->encerrada = true;
+  mantidas_.push_back(std::move(mantida));
+  ++conexoesEncerradas_;
+  VerificarEsperas();
+}
+
+void Servidor::AjustarEntrada() {
+  if (!escuta_) return;
+  // The system's smallest buffer: about 1 KB acknowledged ahead of what the printer read.
+  // Connections accepted from now on take the listener's size.
+  std::error_code ignorado;
+  if (opcoes_.estado == Estado::Queda) {
+    escuta_->set_option(asio::socket_base::receive_buffer_size(1), ignorado);
+  } else if (entradaPadrao_ > 0) {
+    escuta_->set_option(asio::socket_base::receive_buffer_size(entradaPadrao_), ignorado);
+  }
+}
+
 void Servidor::Derrubar(const std::shared_ptr<Sessao>& sessao) {
   if (sessao->socket) {
     // A reset, not an orderly close: what the driver sends next fails.
@@ -298,7 +336,8 @@ std::string Servidor::Info() const {
          " protocolo=" + NomeDoProtocolo(opcoes_.protocolo) +
          " conexoes=" + std::to_string(conexoesEncerradas_) +
          " abertas=" + std::to_string(abertas) + " trabalhos=" + std::to_string(trabalhos_) +
-         " bytes=" + std::to_string(bytes_) + " bips=" + std::to_string(bips_);
+         " bytes=" + std::to_string(bytes_) + " bips=" + std::to_string(bips_) +
+         " conexao=" + (opcoes_.manterConexao ? "mantem" : "fecha");
 }
 
 void Servidor::Comando(const std::string& linha, Responder responder) {
@@ -320,7 +359,11 @@ void Servidor::Comando(const std::string& linha, Responder responder) {
       FecharEscuta();
     } else {
       AbrirEscuta();
+      AjustarEntrada();
     }
+    responder("ok " + Info());
+  } else if (p[0] == "conexao" && p.size() >= 2 && (p[1] == "fecha" || p[1] == "mantem")) {
+    opcoes_.manterConexao = p[1] == "mantem";
     responder("ok " + Info());
   } else if (p[0] == "protocolo" && p.size() >= 2) {
     const auto protocolo = ProtocoloDoNome(p[1]);
@@ -388,6 +431,11 @@ void Servidor::Encerrar() {
   const auto sessoes = sessoes_;
   for (const auto& s : sessoes)
     FimDaSessao(s);
+  for (const auto& s : mantidas_) {
+    std::error_code ignorado;
+    if (s->socket) s->socket->close(ignorado);
+  }
+  mantidas_.clear();
   FecharEscuta();
   if (controle_) {
     std::error_code ignorado;

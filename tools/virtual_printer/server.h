@@ -58,6 +58,12 @@ class Servidor {
   void Processar(Sessao& sessao, std::string_view bytes);
   void Escrever(const std::shared_ptr<Sessao>& sessao, std::string bytes);
   void FimDaSessao(const std::shared_ptr<Sessao>& sessao);
+  // The sender closed its end: the job ends, and the connection too unless the printer keeps
+  // its end open.
+  void FimDoEnvio(const std::shared_ptr<Sessao>& sessao);
+  // A printer with little room for input (the "queda" state): what it has not read, it has
+  // not acknowledged either.
+  void AjustarEntrada();
   void Derrubar(const std::shared_ptr<Sessao>& sessao);
   void GravarTrabalho(Sessao& sessao);
   long Contador(const std::string& nome) const;
@@ -77,6 +83,7 @@ class Servidor {
   std::optional<PseudoTerminal> pseudoTerminal_;
 
   std::vector<std::shared_ptr<Sessao>> sessoes_;
+  std::vector<std::shared_ptr<Sessao>> mantidas_;  // ended jobs whose connection stays open
   std::vector<Espera> esperas_;
   long conexoes_ = 0;
   long conexoesEncerradas_ = 0;
@@ -84,6 +91,7 @@ class Servidor {
   long bytes_ = 0;
   long bips_ = 0;
   long restanteAteQueda_ = 0;
+  int entradaPadrao_ = 0;  // the listener's receive buffer before any change
 };
 
 }  // namespace kelmora::tools
