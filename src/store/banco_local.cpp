@@ -130,6 +130,18 @@ ComandoSql BancoLocal::Preparar(std::string_view sql) {
   return ComandoSql(Conexao(), sql);
 }
 
+std::optional<std::pair<std::uint64_t, std::int64_t>> BancoLocal::VersaoDosDados() noexcept {
+  if (!conexao_) return std::nullopt;
+  try {
+    ComandoSql versao(*conexao_, "PRAGMA data_version");
+    const FieldValue valor = versao.PrimeiroValor();
+    if (EhNulo(valor)) return std::nullopt;
+    return std::make_pair(geracao_, ComoInteiro(valor));
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
 void BancoLocal::IniciarTransacao() {
   Conexao().Executar("BEGIN IMMEDIATE");
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/activity_log.h"
 #include "platform/data_root.h"
@@ -78,6 +79,11 @@ class BancoLocal {
   std::uint64_t Geracao() const { return geracao_; }
   // Throws ErroBanco when not connected or the statement does not prepare.
   ComandoSql Preparar(std::string_view sql);
+  // A value that changes whenever another connection (another program, or a wrapper of this
+  // one with its own connection) committed a change to the file, or this connection was
+  // replaced; what this connection writes does not move it. Nothing when not connected or the
+  // file cannot tell.
+  std::optional<std::pair<std::uint64_t, std::int64_t>> VersaoDosDados() noexcept;
 
   // BEGIN IMMEDIATE: the write lock is taken at once, so a busy file fails here, before any
   // row was touched.

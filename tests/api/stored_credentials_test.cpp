@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "api/credenciais_em_memoria.h"
 #include "api/credenciais_no_banco.h"
 #include "api/kelmora_request.h"
 #include "platform/data_protection.h"
@@ -91,6 +92,74 @@ TEST_F(StoredCredentialsTest, WithoutTheSettingsRowNothingIsSent) {
   banco.Executar("DELETE FROM APIINTEGRACAO");
   EXPECT_FALSE(Cliente()->listarDados("produto/grupo", 0));
   EXPECT_TRUE(sim->Requisicoes().empty());
+}
+
+// Counts the reads that reach the file.
+class LeiturasContadas final : public CredenciaisDoServico {
+ public:
+  explicit LeiturasContadas(CredenciaisDoServico& origem) : origem_(origem) {}
+  std::optional<Credencial> obterCredencial() override {
+    ++leituras;
+    return origem_.obterCredencial();
+  }
+  std::optional<CodigoDeComunicacao> obterUltimo() override {
+    ++leituras;
+    return origem_.obterUltimo();
+  }
+  void incluir(const CodigoDeComunicacao& codigo) override { origem_.incluir(codigo); }
+  void alterar(const CodigoDeComunicacao& codigo) override { origem_.alterar(codigo); }
+  int leituras = 0;
+
+ private:
+  CredenciaisDoServico& origem_;
+};
+
+// The kept login is read from the file again exactly when it may have changed: another
+// connection committed (another program's `configurar`, a login stored by the records' own
+// connection), the caller says the settings were saved, or the main connection is closed.
+TEST_F(StoredCredentialsTest, KeptCredentialsAreReadAgainOnlyWhenTheFileMayHaveChanged) {
+  LeiturasContadas contadas(credenciais);
+  CredenciaisEmMemoria emMemoria(contadas, [this] { return banco.VersaoDosDados(); });
+  auto usuario = [&] { return emMemoria.obterCredencial().value_or(Credencial{}).Usuario; };
+
+  EXPECT_EQ(usuario(), "loja");
+  EXPECT_EQ(usuario(), "loja");
+  EXPECT_EQ(contadas.leituras, 1);
+
+  // Another connection to the file.
+  store::TBancoDados outra(raiz.ArquivoBanco(), relogio, cronometro);
+  outra.SetSQL("UPDATE APIINTEGRACAO SET USUARIO = 'filial' WHERE CODIGOAPIINTEGRACAO = 1");
+  ASSERT_TRUE(outra.Executar()) << outra.GetMensagemErro();
+  EXPECT_EQ(usuario(), "filial");
+  EXPECT_EQ(contadas.leituras, 2);
+
+  // The main connection's own writes do not move the file's count: the settings' save says so.
+  banco.Executar("UPDATE APIINTEGRACAO SET USUARIO = 'loja' WHERE CODIGOAPIINTEGRACAO = 1");
+  EXPECT_EQ(usuario(), "filial");
+  emMemoria.Esquecer();
+  EXPECT_EQ(usuario(), "loja");
+  EXPECT_EQ(contadas.leituras, 3);
+
+  // A login stores its code through the records' own connection; the code read next is the
+  // stored one, and then kept.
+  ASSERT_TRUE(TKelmoraRequest(sim->UrlBase(), HttpConfiguracao{sim.ArquivoCA()}, paginas, emMemoria,
+                              relogio)
+                  .listarDados("produto/grupo", 0));
+  const auto guardado = credenciais.obterUltimo();
+  ASSERT_TRUE(guardado);
+  const int antes = contadas.leituras;
+  EXPECT_EQ(emMemoria.obterUltimo().value_or(CodigoDeComunicacao{}).CodigoComunicacao,
+            guardado->CodigoComunicacao);
+  EXPECT_EQ(emMemoria.obterUltimo().value_or(CodigoDeComunicacao{}).CodigoComunicacao,
+            guardado->CodigoComunicacao);
+  EXPECT_EQ(contadas.leituras, antes + 1);
+
+  // Without the main connection nothing is kept.
+  banco.Desconectar();
+  const int desconectado = contadas.leituras;
+  EXPECT_EQ(usuario(), "loja");
+  EXPECT_EQ(usuario(), "loja");
+  EXPECT_EQ(contadas.leituras, desconectado + 2);
 }
 
 }  // namespace

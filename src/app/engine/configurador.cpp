@@ -38,9 +38,9 @@ Configurador::ResultadoDaGravacao Configurador::Salvar(const store::Configuracao
   estado_.configuracao = nova;
   estado_.configuracao.HostMapas = estado_.DadosDeImplantacao().hostMapas;
   if (!estado_.banco.Conectado()) estado_.ConectarBanco();
-  if (!estado_.configuracaoNoBanco.InserirAlterar(estado_.configuracao)) {
-    return {false, "", false, "", ""};
-  }
+  const bool gravou = estado_.configuracaoNoBanco.InserirAlterar(estado_.configuracao);
+  estado_.EsquecerCredenciais();
+  if (!gravou) return {false, "", false, "", ""};
   estado_.configuracaoCarregada = true;
   // The first backup holding these settings (a polling engine makes it).
   estado_.copiaPedida = true;

@@ -65,8 +65,10 @@ EstadoDoControlador::EstadoDoControlador(DependenciasDoControlador dependencias,
       sets(dep_.formatos),
       configuracaoNoBanco(banco, dep_.protecao, dep_.log, dep_.relogio),
       console_(std::make_unique<ConsoleDoControlador>(*this, dep_.console)),
-      credenciais_(std::make_unique<api::CredenciaisNoBanco>(store::AcessoCredenciais{
-          dep_.raiz.ArquivoBanco(), dep_.relogio, cronometro_, dep_.protecao})) {
+      credenciaisNoBanco_(std::make_unique<api::CredenciaisNoBanco>(store::AcessoCredenciais{
+          dep_.raiz.ArquivoBanco(), dep_.relogio, cronometro_, dep_.protecao})),
+      credenciais_(std::make_unique<api::CredenciaisEmMemoria>(
+          *credenciaisNoBanco_, [this] { return banco.VersaoDosDados(); })) {
   configuracao.HostMapas = implantacao_.hostMapas;
 }
 

@@ -6,6 +6,7 @@
 
 #include "api/buscar_dados_empresa.h"
 #include "api/contexto_do_servico.h"
+#include "api/credenciais_em_memoria.h"
 #include "api/credenciais_no_banco.h"
 #include "app/engine/dependencias_do_controlador.h"
 #include "app/engine/implantacao.h"
@@ -65,6 +66,9 @@ class EstadoDoControlador {
   void GravarRodapeNaEmpresa();
   // An activity log line of the main window ("FPrincipalCI").
   void RegistrarLog(std::string_view passo, std::string_view mensagem);
+  // The login settings were written: the service client reads them (and the stored code)
+  // from the file again.
+  void EsquecerCredenciais() { credenciais_->Esquecer(); }
 
   const DependenciasDoControlador& Dependencias() const { return dep_; }
   platform::Console& Console() { return dep_.console; }
@@ -111,7 +115,8 @@ class EstadoDoControlador {
   std::unique_ptr<ConsoleDoControlador> console_;
   std::unique_ptr<platform::InternetState> internetDoSistema_;
   store::CronometroDoSistema cronometro_;
-  std::unique_ptr<api::CredenciaisNoBanco> credenciais_;
+  std::unique_ptr<api::CredenciaisNoBanco> credenciaisNoBanco_;
+  std::unique_ptr<api::CredenciaisEmMemoria> credenciais_;
   std::unique_ptr<api::ContextoDoServico> servico_;
   std::unique_ptr<dispatch::ContextoDeImpressao> impressao_;
   int diaDaUltimaLimpeza_ = 0;  // yyyymmdd of the last deletion of old activity logs
