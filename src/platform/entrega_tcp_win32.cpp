@@ -2,12 +2,15 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
+#include <algorithm>
+
 #include "platform/entrega_tcp.h"
 
 namespace kelmora::platform {
 
-EntregaTcp VerificarEntregaTcp(std::uintptr_t socket, std::uint64_t bytesEscritos) {
-  const SOCKET s = static_cast<SOCKET>(socket);
+namespace {
+
+EntregaTcp Verificar(SOCKET s, std::uint64_t bytesEscritos) {
   EntregaTcp entrega;
   int erro = 0;
   int tamanho = sizeof(erro);
@@ -40,6 +43,22 @@ EntregaTcp VerificarEntregaTcp(std::uintptr_t socket, std::uint64_t bytesEscrito
   entrega.situacao =
       entrega.pendentes == 0 ? EntregaTcp::Situacao::Entregue : EntregaTcp::Situacao::Pendente;
   return entrega;
+}
+
+}  // namespace
+
+void PrepararEntregaTcp(std::uintptr_t) {}
+
+EntregaTcp AguardarEntregaTcp(std::uintptr_t socket, std::uint64_t bytesEscritos,
+                              std::chrono::steady_clock::time_point limite) {
+  const SOCKET s = static_cast<SOCKET>(socket);
+  while (true) {
+    const EntregaTcp entrega = Verificar(s, bytesEscritos);
+    if (entrega.situacao != EntregaTcp::Situacao::Pendente) return entrega;
+    const auto agora = std::chrono::steady_clock::now();
+    if (agora >= limite) return entrega;
+    Sleep(1);
+  }
 }
 
 }  // namespace kelmora::platform

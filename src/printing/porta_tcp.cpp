@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "platform/entrega_tcp.h"
@@ -50,6 +49,7 @@ class PortaTcp final : public PortaFisica {
       throw ErroImpressora(Onde() + ": " + platform::TextoDoErro(resultado));
     }
     socket_->set_option(asio::ip::tcp::no_delay(true), erro);
+    platform::PrepararEntregaTcp(socket_->native_handle());
     fluxo_.emplace(io_, *socket_);
     fluxo_->Limpar();
     escritos_ = 0;
@@ -115,27 +115,17 @@ class PortaTcp final : public PortaFisica {
 
   std::string Onde() const { return "impressora de rede " + endereco_ + ":" + porta_; }
 
-  // Looks at the acknowledgements until all came or `limite` passed: often at first, as a
-  // printer on the shop's network answers within a millisecond, then every few milliseconds.
   void AguardarEntrega(Relogio::time_point limite, Milissegundos prazo) {
-    auto pausa = std::chrono::microseconds(50);
-    while (true) {
-      const platform::EntregaTcp entrega =
-          platform::VerificarEntregaTcp(socket_->native_handle(), escritos_);
-      if (entrega.situacao == platform::EntregaTcp::Situacao::Entregue) return;
-      if (entrega.situacao == platform::EntregaTcp::Situacao::Interrompida) {
-        throw ErroImpressora("A " + Onde() +
-                             " interrompeu o trabalho: " + platform::TextoDoErro(entrega.erro));
-      }
-      const auto agora = Relogio::now();
-      if (agora >= limite) {
-        throw ErroImpressora("A " + Onde() + " não confirmou o recebimento de " +
-                             std::to_string(entrega.pendentes) + " bytes em " +
-                             std::to_string(prazo.count()) + " ms");
-      }
-      std::this_thread::sleep_for(std::min<Relogio::duration>(pausa, limite - agora));
-      pausa = std::min<std::chrono::microseconds>(pausa * 2, std::chrono::milliseconds(5));
+    const platform::EntregaTcp entrega =
+        platform::AguardarEntregaTcp(socket_->native_handle(), escritos_, limite);
+    if (entrega.situacao == platform::EntregaTcp::Situacao::Entregue) return;
+    if (entrega.situacao == platform::EntregaTcp::Situacao::Interrompida) {
+      throw ErroImpressora("A " + Onde() +
+                           " interrompeu o trabalho: " + platform::TextoDoErro(entrega.erro));
     }
+    throw ErroImpressora("A " + Onde() + " não confirmou o recebimento de " +
+                         std::to_string(entrega.pendentes) + " bytes em " +
+                         std::to_string(prazo.count()) + " ms");
   }
 
   FluxoComPrazo<asio::ip::tcp::socket>& Fluxo() {
