@@ -3,21 +3,13 @@
 #include <algorithm>
 
 #include "platform/escrever_no_dispositivo.h"
+#include "platform/texto_largo_win32.h"
 
 namespace kelmora::platform {
 
 namespace {
 
 using Relogio = std::chrono::steady_clock;
-
-std::wstring Largo(std::string_view texto) {
-  if (texto.empty()) return {};
-  const int n =
-      MultiByteToWideChar(CP_UTF8, 0, texto.data(), static_cast<int>(texto.size()), nullptr, 0);
-  std::wstring saida(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, texto.data(), static_cast<int>(texto.size()), saida.data(), n);
-  return saida;
-}
 
 std::error_code ErroDoSistema(DWORD codigo) {
   return {static_cast<int>(codigo), std::system_category()};

@@ -4,19 +4,11 @@
 #include <vector>
 
 #include "platform/spooler.h"
+#include "platform/texto_largo_win32.h"
 
 namespace kelmora::platform {
 
 namespace {
-
-std::wstring Largo(std::string_view texto) {
-  if (texto.empty()) return {};
-  const int n =
-      MultiByteToWideChar(CP_UTF8, 0, texto.data(), static_cast<int>(texto.size()), nullptr, 0);
-  std::wstring saida(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, texto.data(), static_cast<int>(texto.size()), saida.data(), n);
-  return saida;
-}
 
 std::string Estreito(const wchar_t* texto) {
   const int n = WideCharToMultiByte(CP_UTF8, 0, texto, -1, nullptr, 0, nullptr, nullptr);
