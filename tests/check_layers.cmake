@@ -1,6 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
-# Fails when a source file of src/<layer>/ includes a header of a layer above it, or when a
-# file outside src/platform/ includes an operating-system header.
+# Fails when a source file of src/<layer>/ includes a header of a layer above it, when a file
+# outside src/platform/ includes an operating-system header, or when a file outside src/gui/
+# includes a Qt header.
 set(order platform printing store api dispatch app gui)
 set(allowed_platform "platform")
 set(allowed_printing "platform;printing")
@@ -23,6 +24,9 @@ foreach(layer IN LISTS order)
       set(target_layer "${CMAKE_MATCH_1}")
       if(target_layer AND target_layer IN_LIST order AND NOT target_layer IN_LIST allowed_${layer})
         list(APPEND problems "${f}: ${layer} includes ${header}")
+      endif()
+      if(NOT layer STREQUAL "gui" AND header MATCHES "^(Q[A-Z][A-Za-z]*|Qt[A-Za-z]*/.*)$")
+        list(APPEND problems "${f}: Qt header ${header} outside src/gui")
       endif()
       if(NOT layer STREQUAL "platform")
         foreach(os IN LISTS os_headers)

@@ -47,6 +47,12 @@
 //   "Ignorar Pendentes"            Operador().IgnorarPendentes(kTicketComanda | kTicketPedido)
 //   the history grids' row moves   Operador().SelecionarNoHistorico(tipo, linha)
 //   the item grids' clicks         Operador().AlternarMarca(tipo, linha)
+//   imgSairClick, FormClose,       after the operator's Yes: Estado().consulta.Desligar(), then
+//   Sair2Click                     Estado().RegistrarLog("imgSairClick", "Fechou o Sistema")
+//   the alert's "Ciente"           Estado().consulta.Desligar() (the error dialog is open)
+//   TFMensagemErro "Confirmar"     Estado().consulta.Ligar()
+//
+// A window learns which view the engine showed through DependenciasDoControlador::vistas.
 namespace kelmora::app {
 
 class Controlador {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "api/transporte_http.h"
+#include "app/engine/vista.h"
 #include "platform/activity_log.h"
 #include "platform/clock.h"
 #include "platform/code_pages.h"
@@ -38,6 +39,8 @@ struct DependenciasDoControlador {
   const printing::FabricaDePortas* portas = nullptr;
   // Null: the system's HTTP transport.
   api::TransporteHttp* transporte = nullptr;
+  // Null: no window to switch (the headless front end, the subcommands).
+  ObservadorDeVistas* vistas = nullptr;
 };
 
 struct OpcoesDoControlador {

@@ -52,6 +52,7 @@ void MostrarVista(EstadoDoControlador& estado, Vista vista) {
         return true;
       });
     }
+    if (ObservadorDeVistas* janela = estado.Dependencias().vistas) janela->VistaMostrada(vista);
     return;
   }
 }

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include "gui/janela_de_alerta.h"
+
+// The open alerts of the main window: each raise opens a new pop-up, stacked up from the
+// bottom right corner of the screen so that several stay readable; "Ciente" on any one closes
+// them all, "Ignorar" closes that one. What an answer does beyond the pop-ups (the log line,
+// the error dialog, polling) is the window's, told through the two signals.
+namespace kelmora::gui {
+
+class AlertasAbertos final : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit AlertasAbertos(QObject* pai = nullptr) : QObject(pai) {}
+  ~AlertasAbertos() override;
+
+  JanelaDeAlerta* Levantar(const QString& titulo, const QString& texto);
+  // Closes every open alert, from the last opened to the first.
+  void FecharTodos();
+  // The open alerts, first opened first.
+  QList<JanelaDeAlerta*> Abertos() const;
+
+ signals:
+  // Emitted before the alerts close, with the text of the alert answered.
+  void Ciente(const QString& texto);
+  void Ignorado(const QString& texto);
+
+ private:
+  void Responder(JanelaDeAlerta* alerta, int indice);
+
+  QList<QPointer<JanelaDeAlerta>> abertos_;
+};
+
+}  // namespace kelmora::gui

@@ -1,0 +1,58 @@
+#include "gui/console_da_janela.h"
+
+#include <QMetaObject>
+#include <QThread>
+
+namespace kelmora::gui {
+
+QString Texto(std::string_view texto) {
+  return QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size()));
+}
+
+ConsoleDaJanela::ConsoleDaJanela(QObject* pai) : QObject(pai) {}
+
+void ConsoleDaJanela::AtualizarStatus(std::string_view texto) {
+  emit StatusAtualizado(Texto(texto));
+}
+
+void ConsoleDaJanela::AdicionarLinhaLog(std::string_view linha) {
+  emit LinhaDeLog(Texto(linha));
+}
+
+void ConsoleDaJanela::MostrarAlerta(std::string_view titulo, std::string_view texto) {
+  emit AlertaLevantado(Texto(titulo), Texto(texto));
+}
+
+void ConsoleDaJanela::MostrarMensagem(std::string_view titulo, std::string_view texto) {
+  emit MensagemMostrada(Texto(titulo), Texto(texto));
+}
+
+void ConsoleDaJanela::AtualizarEmpresa(std::string_view nome, std::string_view razaoSocial,
+                                       std::string_view cnpj) {
+  emit EmpresaAtualizada(Texto(nome), Texto(razaoSocial), Texto(cnpj));
+}
+
+void ConsoleDaJanela::MostrarConfiguracoes() {
+  VistaMostrada(app::Vista::Configuracao);
+}
+
+void ConsoleDaJanela::VistaMostrada(app::Vista vista) {
+  emit VistaTrocada(static_cast<int>(vista));
+}
+
+bool ConsoleDaJanela::Perguntar(const QString& titulo, const QString& texto, bool padrao) {
+  if (encerrado_) return padrao;
+  bool resposta = padrao;
+  if (QThread::currentThread() == thread()) {
+    emit PerguntaFeita(titulo, texto, &resposta);
+    return resposta;
+  }
+  // The engine waits here for the operator; the GUI thread never waits for the engine while
+  // it answers, so the two cannot block each other.
+  QMetaObject::invokeMethod(
+      this, [this, titulo, texto, &resposta] { emit PerguntaFeita(titulo, texto, &resposta); },
+      Qt::BlockingQueuedConnection);
+  return resposta;
+}
+
+}  // namespace kelmora::gui

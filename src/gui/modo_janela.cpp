@@ -1,0 +1,113 @@
+#include "gui/modo_janela.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+#include "app/cli/ambiente_do_programa.h"
+#include "app/cli/command_line.h"
+#include "app/engine/motor.h"
+#include "gui/console_da_janela.h"
+#include "gui/f_principal_ci.h"
+#include "platform/instancia_unica.h"
+
+namespace kelmora::gui {
+
+namespace {
+
+const char* const kAjudaJanela =
+    "Uso: ControleImpressaoKelmoraPDV [--data-dir PASTA] [--api-url URL] [--ca-file ARQUIVO]\n"
+    "\n"
+    "Abre a janela do controlador: busca, grava, imprime e confirma as comandas e os pedidos a\n"
+    "cada intervalo, mostra o status, o log e os alertas, e fica na área de notificação.\n"
+    "Sem tela (DISPLAY, WAYLAND_DISPLAY e QT_QPA_PLATFORM vazios), use --headless.\n"
+    "\n"
+    "  --api-url URL      endereço base do serviço (substitui o de produção ou homologação)\n"
+    "  --ca-file ARQUIVO  autoridade certificadora adicional (PEM) para o serviço\n";
+
+#if !defined(_WIN32)
+bool Definida(const char* variavel) {
+  const char* valor = std::getenv(variavel);
+  return valor != nullptr && *valor != '\0';
+}
+#endif
+
+int Janela(const app::CommandLine& linha, std::istream&, std::ostream&, std::ostream& erro) {
+  if (!TemTela()) {
+    erro << "Não há tela para abrir a janela do controlador (DISPLAY, WAYLAND_DISPLAY e "
+            "QT_QPA_PLATFORM estão vazios).\n"
+            "Para executá-lo sem janela:\n"
+            "  ControleImpressaoKelmoraPDV --headless [--data-dir PASTA]\n";
+    return 2;
+  }
+  const auto dataDir = linha.Valor("--data-dir");
+  const platform::DataRoot raiz = platform::DataRoot::Resolver(
+      dataDir ? std::optional<std::filesystem::path>(*dataDir) : std::nullopt);
+
+  static int argc = 1;
+  static char nome[] = "ControleImpressaoKelmoraPDV";
+  static char* argv[] = {nome, nullptr};
+  QApplication aplicacao(argc, argv);
+  // Hidden in the notification area the window is no longer "the last window".
+  aplicacao.setQuitOnLastWindowClosed(false);
+
+  std::filesystem::create_directories(raiz.PastaPrograma());
+  std::unique_ptr<platform::InstanciaUnica> instancia =
+      platform::TentarInstanciaUnica(raiz.PastaPrograma() / "ControleImpressaoKelmoraPDV.lock");
+  if (!instancia && !raiz.MultiplasInstanciasPermitidas()) {
+    QMessageBox::information(nullptr, QStringLiteral("Programa já aberto"),
+                             QStringLiteral("Este programa já está aberto."));
+    return 1;
+  }
+
+  ConsoleDaJanela console;
+  app::AmbienteDoPrograma ambiente(raiz);
+  app::DependenciasDoControlador dependencias = ambiente.Dependencias(console);
+  dependencias.vistas = &console;
+  app::Motor motor(dependencias, app::OpcoesDoControlador{linha.Valor("--api-url"),
+                                                          linha.Valor("--ca-file"), std::nullopt});
+  TFPrincipalCI janela(motor, console);
+  janela.show();
+  motor.Iniciar();
+  const int status = aplicacao.exec();
+
+  // The engine ends after the step it runs; one waiting for an answer gets its default, and
+  // whatever it still hands to the window is taken off the queue meanwhile.
+  console.Encerrar();
+  auto parada = std::async(std::launch::async, [&motor] { motor.Parar(); });
+  while (parada.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+    QCoreApplication::processEvents();
+  }
+  return status;
+}
+
+}  // namespace
+
+bool TemTela() {
+#if defined(_WIN32)
+  return true;
+#else
+  return Definida("DISPLAY") || Definida("WAYLAND_DISPLAY") || Definida("QT_QPA_PLATFORM");
+#endif
+}
+
+app::Subcomando ModoJanela() {
+  return {
+      .nome = "",
+      .modo = true,
+      .uso = "[--data-dir PASTA] [--api-url URL] [--ca-file ARQUIVO]",
+      .resumo = "abre a janela do controlador (sem tela, use --headless)",
+      .ajuda = kAjudaJanela,
+      .opcoes = {"--data-dir", "--api-url", "--ca-file"},
+      .sobraPosicional = "Argumento inesperado: {}",
+      .acao = Janela,
+  };
+}
+
+}  // namespace kelmora::gui
