@@ -78,7 +78,8 @@ std::string Utf8(const QString& texto) {
 TFPrincipalCI::TFPrincipalCI(app::Motor& motor, ConsoleDaJanela& console, Dialogos dialogos)
     : motor_(motor), console_(console), dialogos_(std::move(dialogos)) {
   if (!dialogos_.perguntar) dialogos_.perguntar = PerguntarNaTela;
-  if (!dialogos_.encerrar) dialogos_.encerrar = [] { QCoreApplication::quit(); };
+  // exit, not quit: quit would ask the windows to close first, and the close asks again.
+  if (!dialogos_.encerrar) dialogos_.encerrar = [] { QCoreApplication::exit(0); };
   RegistrarFiguras();
   setObjectName(QStringLiteral("FPrincipalCI"));
   setWindowTitle(QString::fromUtf8(app::kCaptionPadrao));

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "gui/console_da_janela.h"
 #include "gui/f_principal_ci.h"
 #include "platform/instancia_unica.h"
+#include "platform/pedido_de_parada.h"
 
 namespace kelmora::gui {
 
@@ -74,6 +76,16 @@ int Janela(const app::CommandLine& linha, std::istream&, std::ostream&, std::ost
                                                           linha.Valor("--ca-file"), std::nullopt});
   TFPrincipalCI janela(motor, console);
   janela.show();
+  // SIGTERM or SIGINT (the session ending, a service manager) ends the event loop as the exit
+  // actions do, without their question: the engine then stops between two steps.
+  platform::InstalarPedidoDeParada();
+  QTimer pedidoDeParada;
+  QObject::connect(&pedidoDeParada, &QTimer::timeout, [] {
+    // exit, not quit: quit would first ask the windows to close, and the main window's close
+    // asks the exit question.
+    if (platform::AguardarPedidoDeParada(std::chrono::milliseconds(0))) QCoreApplication::exit(0);
+  });
+  pedidoDeParada.start(250);
   motor.Iniciar();
   const int status = aplicacao.exec();
 

@@ -19,31 +19,49 @@ namespace kelmora::testing {
 // (aplicacao_de_teste.cpp).
 QApplication& AplicacaoDeTeste();
 
-// The window over a real engine thread on a fresh data root, started as on a first run (the
-// file is created, the settings view shown). The service address points at a closed port of
-// this machine and the polling interval is an hour, so nothing leaves the machine and no
+// The window over a real engine thread, started as on a first run (the file is created, the
+// settings view shown). By default on a fresh data root, with the service address at a closed
+// port of this machine and a polling interval of an hour, so nothing leaves the machine and no
 // cycle starts on its own. The exit question is answered by `resposta` and recorded; ending
 // the program is recorded instead of done.
 class BancadaDaJanela {
  public:
-  BancadaDaJanela() {
+  // `encerrarDeVerdade`: ending the program ends the running event loop, as in the program.
+  explicit BancadaDaJanela(bool encerrarDeVerdade = false)
+      : BancadaDaJanela(std::make_unique<AmbienteDeTeste>(), nullptr,
+                        app::OpcoesDoControlador{"https://127.0.0.1:9/api/", std::nullopt, 3600.0},
+                        encerrarDeVerdade) {}
+  // On an environment of the test's (the road's simulator and printers), with its options.
+  BancadaDaJanela(AmbienteDeTeste& deFora, app::OpcoesDoControlador opcoes)
+      : BancadaDaJanela(nullptr, &deFora, std::move(opcoes), false) {}
+
+ private:
+  BancadaDaJanela(std::unique_ptr<AmbienteDeTeste> proprio, AmbienteDeTeste* deFora,
+                  app::OpcoesDoControlador opcoes, bool encerrarDeVerdade)
+      : proprio_(std::move(proprio)), ambiente(deFora != nullptr ? *deFora : *proprio_) {
+    Abrir(std::move(opcoes), encerrarDeVerdade);
+  }
+
+  void Abrir(app::OpcoesDoControlador opcoes, bool encerrarDeVerdade) {
     const app::DependenciasDoControlador d = ambiente.Dependencias();
     motor = std::make_unique<app::Motor>(
         app::DependenciasDoControlador{d.raiz, d.relogio, d.formatos, d.paginas, console, d.log,
                                        d.logFormulario, d.protecao, d.spooler, d.internet, d.portas,
                                        d.transporte, &console},
-        app::OpcoesDoControlador{"https://127.0.0.1:9/api/", std::nullopt, 3600.0});
+        std::move(opcoes));
     gui::TFPrincipalCI::Dialogos dialogos;
     dialogos.perguntar = [this](QWidget*, const QString& titulo, const QString& texto) {
       perguntas.push_back({titulo, texto});
       return resposta;
     };
-    dialogos.encerrar = [this] { ++encerrado; };
+    if (!encerrarDeVerdade) dialogos.encerrar = [this] { ++encerrado; };
     janela = std::make_unique<gui::TFPrincipalCI>(*motor, console, std::move(dialogos));
     janela->show();
     motor->Iniciar();
     Sincronizar();
   }
+
+ public:
   ~BancadaDaJanela() {
     // The engine goes first: its commands still refer to the window.
     motor->Parar();
@@ -79,7 +97,12 @@ class BancadaDaJanela {
 
   // First: the console below is a Qt object.
   QApplication& aplicacao = AplicacaoDeTeste();
-  AmbienteDeTeste ambiente;
+
+ private:
+  std::unique_ptr<AmbienteDeTeste> proprio_;
+
+ public:
+  AmbienteDeTeste& ambiente;
   gui::ConsoleDaJanela console;
   std::unique_ptr<app::Motor> motor;
   std::unique_ptr<gui::TFPrincipalCI> janela;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
+#include <QTimer>
 #include <QToolButton>
 
 #include "bancada_da_janela.h"
@@ -168,6 +169,18 @@ TEST(JanelaPrincipal, EveryExitAsksTheQuestionAndOnlyYesEnds) {
     // The window is never closed by the question itself: No keeps it, Yes ends the program.
     EXPECT_TRUE(b.janela->isVisible());
   }
+}
+
+// The program's own ending: "Sair" answered Yes ends the running event loop (the close of the
+// windows that ending could start must not ask the question again and hold it open).
+TEST(JanelaPrincipal, SairAnsweredYesEndsTheEventLoop) {
+  BancadaDaJanela b(true);
+  b.resposta = true;
+  QTimer::singleShot(0, b.janela.get(),
+                     [&b] { b.janela->Botao(QStringLiteral("imgSair"))->click(); });
+  EXPECT_EQ(QCoreApplication::exec(), 0);
+  EXPECT_EQ(b.perguntas.size(), 1u);
+  EXPECT_EQ(b.Log("imgSairClick").back(), "Fechou o Sistema");
 }
 
 }  // namespace
