@@ -351,7 +351,7 @@ void TFPrincipalCI::MontarJanela() {
 QWidget* TFPrincipalCI::MontarBarraLateral() {
   auto* barra = new QWidget(this);
   barra->setObjectName(QStringLiteral("pnlLateral"));
-  barra->setFixedWidth(130);
+  barra->setFixedWidth(160);
   barra->setAttribute(Qt::WA_StyledBackground);
   barra->setStyleSheet(QStringLiteral("#pnlLateral { background-color: %1; } QToolButton { color: "
                                       "white; border: none; padding: 4px; } QToolButton:hover { "

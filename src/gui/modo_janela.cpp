@@ -13,6 +13,7 @@
 
 #include "app/cli/ambiente_do_programa.h"
 #include "app/cli/command_line.h"
+#include "app/cli/modo_headless.h"
 #include "app/engine/motor.h"
 #include "gui/console_da_janela.h"
 #include "gui/f_principal_ci.h"
@@ -25,13 +26,16 @@ namespace {
 
 const char* const kAjudaJanela =
     "Uso: ControleImpressaoKelmoraPDV [--data-dir PASTA] [--api-url URL] [--ca-file ARQUIVO]\n"
+    "                                 [--intervalo S]\n"
     "\n"
     "Abre a janela do controlador: busca, grava, imprime e confirma as comandas e os pedidos a\n"
     "cada intervalo, mostra o status, o log e os alertas, e fica na área de notificação.\n"
     "Sem tela (DISPLAY, WAYLAND_DISPLAY e QT_QPA_PLATFORM vazios), use --headless.\n"
     "\n"
     "  --api-url URL      endereço base do serviço (substitui o de produção ou homologação)\n"
-    "  --ca-file ARQUIVO  autoridade certificadora adicional (PEM) para o serviço\n";
+    "  --ca-file ARQUIVO  autoridade certificadora adicional (PEM) para o serviço\n"
+    "  --intervalo S      segundos entre ciclos nesta execução (em vez do configurado);\n"
+    "                     aceita frações com ponto, como 0.5\n";
 
 #if !defined(_WIN32)
 bool Definida(const char* variavel) {
@@ -41,6 +45,12 @@ bool Definida(const char* variavel) {
 #endif
 
 int Janela(const app::CommandLine& linha, std::istream&, std::ostream&, std::ostream& erro) {
+  const auto intervalo = app::SegundosDoIntervalo(linha.Valor("--intervalo"));
+  if (linha.Valor("--intervalo") && !intervalo) {
+    erro << "--intervalo precisa de um número de segundos de 0.001 em diante (como 30 ou "
+            "0.5).\n";
+    return 2;
+  }
   if (!TemTela()) {
     erro << "Não há tela para abrir a janela do controlador (DISPLAY, WAYLAND_DISPLAY e "
             "QT_QPA_PLATFORM estão vazios).\n"
@@ -73,7 +83,7 @@ int Janela(const app::CommandLine& linha, std::istream&, std::ostream&, std::ost
   app::DependenciasDoControlador dependencias = ambiente.Dependencias(console);
   dependencias.vistas = &console;
   app::Motor motor(dependencias, app::OpcoesDoControlador{linha.Valor("--api-url"),
-                                                          linha.Valor("--ca-file"), std::nullopt});
+                                                          linha.Valor("--ca-file"), intervalo});
   TFPrincipalCI janela(motor, console);
   janela.show();
   // SIGTERM or SIGINT (the session ending, a service manager) ends the event loop as the exit
@@ -113,10 +123,10 @@ app::Subcomando ModoJanela() {
   return {
       .nome = "",
       .modo = true,
-      .uso = "[--data-dir PASTA] [--api-url URL] [--ca-file ARQUIVO]",
+      .uso = "[--data-dir PASTA] [--api-url URL] [--ca-file ARQUIVO] [--intervalo S]",
       .resumo = "abre a janela do controlador (sem tela, use --headless)",
       .ajuda = kAjudaJanela,
-      .opcoes = {"--data-dir", "--api-url", "--ca-file"},
+      .opcoes = {"--data-dir", "--api-url", "--ca-file", "--intervalo"},
       .sobraPosicional = "Argumento inesperado: {}",
       .acao = Janela,
   };

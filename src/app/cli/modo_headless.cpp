@@ -20,6 +20,18 @@
 
 namespace kelmora::app {
 
+// Seconds with an optional fraction ("30", "0.02"), from a millisecond up to what a whole
+// number of seconds could say before.
+std::optional<double> SegundosDoIntervalo(const std::optional<std::string>& texto) {
+  if (!texto) return std::nullopt;
+  double valor = 0;
+  const auto [fim, erro] = std::from_chars(texto->data(), texto->data() + texto->size(), valor,
+                                           std::chars_format::fixed);
+  if (erro != std::errc() || fim != texto->data() + texto->size()) return std::nullopt;
+  if (!(valor >= 0.001 && valor <= std::numeric_limits<int>::max())) return std::nullopt;
+  return valor;
+}
+
 namespace {
 
 const char* const kAjudaHeadless =
@@ -44,18 +56,6 @@ std::optional<int> Inteiro(const std::optional<std::string>& texto) {
   return valor;
 }
 
-// Seconds with an optional fraction ("30", "0.02"), from a millisecond up to what a whole
-// number of seconds could say before.
-std::optional<double> Segundos(const std::optional<std::string>& texto) {
-  if (!texto) return std::nullopt;
-  double valor = 0;
-  const auto [fim, erro] = std::from_chars(texto->data(), texto->data() + texto->size(), valor,
-                                           std::chars_format::fixed);
-  if (erro != std::errc() || fim != texto->data() + texto->size()) return std::nullopt;
-  if (!(valor >= 0.001 && valor <= std::numeric_limits<int>::max())) return std::nullopt;
-  return valor;
-}
-
 std::string NaoConfigurado(const platform::DataRoot& raiz) {
   return "O controlador não está configurado em " + raiz.Raiz().string() +
          ". Configure-o antes com:\n  ControleImpressaoKelmoraPDV configurar --data-dir " +
@@ -64,7 +64,7 @@ std::string NaoConfigurado(const platform::DataRoot& raiz) {
 
 int Headless(const CommandLine& linha, std::istream&, std::ostream& saida, std::ostream& erro) {
   const auto ticks = Inteiro(linha.Valor("--ticks"));
-  const auto intervalo = Segundos(linha.Valor("--intervalo"));
+  const auto intervalo = SegundosDoIntervalo(linha.Valor("--intervalo"));
   if (linha.Valor("--ticks") && (!ticks || *ticks < 1)) {
     erro << "--ticks precisa de um número inteiro positivo.\n";
     return 2;
