@@ -1,8 +1,5 @@
 #include "gui/console_da_janela.h"
 
-#include <QMetaObject>
-#include <QThread>
-
 namespace kelmora::gui {
 
 QString Texto(std::string_view texto) {
@@ -38,21 +35,6 @@ void ConsoleDaJanela::MostrarConfiguracoes() {
 
 void ConsoleDaJanela::VistaMostrada(app::Vista vista) {
   emit VistaTrocada(static_cast<int>(vista));
-}
-
-bool ConsoleDaJanela::Perguntar(const QString& titulo, const QString& texto, bool padrao) {
-  if (encerrado_) return padrao;
-  bool resposta = padrao;
-  if (QThread::currentThread() == thread()) {
-    emit PerguntaFeita(titulo, texto, &resposta);
-    return resposta;
-  }
-  // The engine waits here for the operator; the GUI thread never waits for the engine while
-  // it answers, so the two cannot block each other.
-  QMetaObject::invokeMethod(
-      this, [this, titulo, texto, &resposta] { emit PerguntaFeita(titulo, texto, &resposta); },
-      Qt::BlockingQueuedConnection);
-  return resposta;
 }
 
 }  // namespace kelmora::gui

@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QString>
-#include <atomic>
 
 #include "app/engine/vista.h"
 #include "platform/console.h"
@@ -10,8 +9,8 @@
 // The window's console: what the engine tells the operator, handed to the GUI thread. Every
 // call comes from the engine thread and returns at once; it only emits a signal that the window
 // receives through a queued connection, so the engine never waits for a repaint and the window
-// never waits for a cycle. The one exception is a question the engine needs answered
-// (Perguntar): the engine thread waits for the operator's answer, and only it may.
+// never waits for a cycle. The engine asks the operator nothing: every question (exit, "Limpar
+// Tabelas") is the window's own, asked before it hands the work to the engine.
 namespace kelmora::gui {
 
 class ConsoleDaJanela final : public QObject,
@@ -31,13 +30,6 @@ class ConsoleDaJanela final : public QObject,
   void MostrarConfiguracoes() override;
   void VistaMostrada(app::Vista vista) override;
 
-  // A Yes/No question to the operator; true for Yes. From the engine thread it waits for the
-  // answer on the GUI thread; on the GUI thread it asks directly. Once the window has closed
-  // (Encerrar) it answers `padrao` without asking.
-  bool Perguntar(const QString& titulo, const QString& texto, bool padrao);
-  // The window's event loop has ended: questions are no longer asked.
-  void Encerrar() { encerrado_ = true; }
-
  signals:
   void StatusAtualizado(const QString& texto);
   void LinhaDeLog(const QString& linha);
@@ -45,11 +37,6 @@ class ConsoleDaJanela final : public QObject,
   void MensagemMostrada(const QString& titulo, const QString& texto);
   void EmpresaAtualizada(const QString& nome, const QString& razaoSocial, const QString& cnpj);
   void VistaTrocada(int vista);
-  // Answered on the GUI thread by the connected window (a blocking connection).
-  void PerguntaFeita(const QString& titulo, const QString& texto, bool* resposta);
-
- private:
-  std::atomic<bool> encerrado_{false};
 };
 
 // Text from the engine (UTF-8) as Qt's.

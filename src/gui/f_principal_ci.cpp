@@ -102,13 +102,6 @@ TFPrincipalCI::TFPrincipalCI(app::Motor& motor, ConsoleDaJanela& console, Dialog
   connect(
       &console_, &ConsoleDaJanela::VistaTrocada, this,
       [this](int vista) { MostrarVista(static_cast<app::Vista>(vista)); }, Qt::QueuedConnection);
-  // Emitted on this thread already (the console takes it there): answered in place.
-  connect(
-      &console_, &ConsoleDaJanela::PerguntaFeita, this,
-      [this](const QString& titulo, const QString& texto, bool* resposta) {
-        *resposta = dialogos_.perguntar(this, titulo, texto);
-      },
-      Qt::DirectConnection);
   connect(&alertas_, &AlertasAbertos::Ciente, this, &TFPrincipalCI::AlertaCiente);
   connect(&alertas_, &AlertasAbertos::Ignorado, this, &TFPrincipalCI::AlertaIgnorado);
 

@@ -99,9 +99,8 @@ int Janela(const app::CommandLine& linha, std::istream&, std::ostream&, std::ost
   motor.Iniciar();
   const int status = aplicacao.exec();
 
-  // The engine ends after the step it runs; one waiting for an answer gets its default, and
-  // whatever it still hands to the window is taken off the queue meanwhile.
-  console.Encerrar();
+  // The engine ends after the step it runs; whatever it still hands to the window meanwhile is
+  // taken off the queue.
   auto parada = std::async(std::launch::async, [&motor] { motor.Parar(); });
   while (parada.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
     QCoreApplication::processEvents();
