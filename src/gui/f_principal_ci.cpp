@@ -323,10 +323,13 @@ void TFPrincipalCI::MontarJanela() {
   mmoLog_->setObjectName(QStringLiteral("mmoLog"));
   mmoLog_->setReadOnly(true);
   mmoLog_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  mmoLog_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  mmoLog_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   // The file log keeps everything; the screen keeps the recent lines.
   mmoLog_->setMaximumBlockCount(10000);
   auto* colunaDoLog = new QVBoxLayout(paginas_->widget(5));
   colunaDoLog->addWidget(mmoLog_);
+  vistas_ = VistasDeComandas::Instalar(*paginas_, motor_, console_);
   paginas_->setCurrentIndex(0);
   direita->addWidget(paginas_, 1);
 

@@ -19,6 +19,7 @@
 #include "gui/alertas_abertos.h"
 #include "gui/console_da_janela.h"
 #include "gui/f_mensagem_erro.h"
+#include "gui/vistas_de_comandas.h"
 
 // The operator's main window: the title band, the side bar with its eight buttons, the
 // company header, the six tabs, the status line, the notification-area icon and the alerts.
@@ -54,6 +55,9 @@ class TFPrincipalCI final : public QMainWindow {
   AlertasAbertos& Alertas() { return alertas_; }
   QPlainTextEdit* LogDeTela() const { return mmoLog_; }
   QLabel* LabelEmpresa() const { return lblEmpresa_; }
+  // The pending and printed comandas and orders (the printed ones' "Visualizar" is wired
+  // through VistaDeHistorico::DefinirVisualizacao).
+  const VistasDeComandas& Vistas() const { return vistas_; }
   // The error dialog of an acknowledged alert, while it is open.
   TFMensagemErro* MensagemDeErro() const { return mensagemErro_; }
   const QTimer& TimerMinimiza() const { return timerMinimiza_; }
@@ -111,6 +115,7 @@ class TFPrincipalCI final : public QMainWindow {
   QLabel* lblStatus_ = nullptr;
   QTabWidget* paginas_ = nullptr;
   QPlainTextEdit* mmoLog_ = nullptr;
+  VistasDeComandas vistas_;
   QMap<QString, QToolButton*> botoes_;
   QMenu* PopupMenu1_ = nullptr;
   QAction* Exibit1_ = nullptr;

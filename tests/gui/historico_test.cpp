@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "app/operator_fixture.h"
+#include "bancada_da_janela.h"
+#include "gui/vistas_de_comandas.h"
+
+namespace kelmora::testing {
+namespace {
+
+using gui::ModeloDaGrade;
+using gui::VistaDeHistorico;
+
+// The shop's scenario in the window over the simulator and the virtual printers, configured
+// and one "Refresh" run (every printer refusing during it when `recusando`, online after).
+struct LojaNaJanela {
+  explicit LojaNaJanela(bool recusando = false) {
+    if (recusando) {
+      for (auto* impressora : {&e.cozinha, &e.bar, &e.recibos})
+        impressora->Comando("estado recusando");
+    }
+    const bool salvo = b.motor
+                           ->Executar([this](app::Controlador& c) {
+                             return c.Configuracoes().Salvar(e.Configuracao()).salvo;
+                           })
+                           .get();
+    if (!salvo) throw std::runtime_error("settings not saved");
+    Clicar("imgAtualizar");
+    if (recusando) {
+      for (auto* impressora : {&e.cozinha, &e.bar, &e.recibos})
+        impressora->Comando("estado online");
+    }
+    e->LimparRequisicoes();
+  }
+
+  // A side bar button, and what the engine and the window make of it.
+  void Clicar(const char* botao) {
+    b.janela->Botao(QString::fromUtf8(botao))->click();
+    b.Sincronizar();
+  }
+  // A mouse click on a cell of a grid, and what follows.
+  void ClicarCelula(QTableView* grade, int linha, int coluna) {
+    const QRect celula = grade->visualRect(grade->model()->index(linha, coluna));
+    ASSERT_TRUE(celula.isValid()) << linha << "," << coluna;
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+    b.Sincronizar();
+  }
+  std::vector<int> Numeros(const std::string& sql) {
+    return b.motor->Executar([&sql](app::Controlador& c) { return Codigos(c.Estado().banco, sql); })
+        .get();
+  }
+
+  Estrada e{CenarioDaLoja};
+  BancadaDaJanela b{e, app::OpcoesDoControlador{e->UrlBase(), e.sim.ArquivoCA(), 3600.0}};
+};
+
+QStringList Cabecalhos(const QAbstractItemModel& modelo) {
+  QStringList nomes;
+  for (int i = 0; i < modelo.columnCount(); ++i)
+    nomes << modelo.headerData(i, Qt::Horizontal).toString();
+  return nomes;
+}
+
+// The shop's item and add-on names a printed job holds, joined by "+".
+std::string Nomes(const std::string& trabalho) {
+  std::string nomes;
+  for (const char* nome : {"Pizza", "Borda recheada", "Coca-Cola", "Pudim", "Suco", "Calabresa",
+                           "Catupiry", "Mate", "Sorvete", "Chope"}) {
+    if (trabalho.find(nome) != std::string::npos)
+      nomes += (nomes.empty() ? "" : "+") + std::string(nome);
+  }
+  return nomes;
+}
+
+// The grids of the two printed histories: their columns, their cells as the engine copied
+// them, the two row colours, the mark pictures, and the hook of "Visualizar".
+struct Grades {
+  const char* nome;
+  const char* botao;
+  app::Vista vista;
+  QStringList lista;          // the list's captions
+  QStringList itens;          // the item grid's captions
+  QString primeiraCelula;     // the list's row 0, column 0 (highest code first)
+  QStringList nomesDosItens;  // the item names of the list's row 1, in the grid's order
+  int colunaDoNome;
+  const char* letra;  // the ticket type the preview hook gets
+};
+
+void PrintTo(const Grades& g, std::ostream* os) {
+  *os << g.nome;
+}
+
+class GradesDoHistorico : public ::testing::TestWithParam<Grades> {};
+
+TEST_P(GradesDoHistorico, ShowTheColumnsAlternatingColoursAndMarksOfTheSelectedRow) {
+  const Grades& caso = GetParam();
+  LojaNaJanela loja;
+  loja.Clicar(caso.botao);
+  VistaDeHistorico* vista = loja.b.janela->Vistas().Historico(caso.vista);
+  ASSERT_NE(vista, nullptr);
+  const ModeloDaGrade& lista = vista->ModeloDaLista();
+  const ModeloDaGrade& itens = vista->ModeloDosItens();
+  EXPECT_EQ(Cabecalhos(lista), caso.lista);
+  EXPECT_EQ(Cabecalhos(itens), caso.itens);
+  ASSERT_EQ(lista.rowCount(), 2);
+  EXPECT_EQ(lista.index(0, 0).data().toString(), caso.primeiraCelula);
+  EXPECT_EQ(vista->GradeDaLista()->currentIndex().row(), 0);
+
+  // Moving to the second row loads its items, every one marked.
+  loja.ClicarCelula(vista->GradeDaLista(), 1, 2);
+  QStringList nomes;
+  for (int i = 0; i < itens.rowCount(); ++i)
+    nomes << itens.index(i, caso.colunaDoNome).data().toString();
+  EXPECT_EQ(nomes, caso.nomesDosItens);
+  EXPECT_EQ(itens.Copia().marcas, std::vector<bool>(caso.nomesDosItens.size(), true));
+  for (const ModeloDaGrade* modelo : {&lista, &itens}) {
+    EXPECT_EQ(modelo->index(0, 1).data(Qt::BackgroundRole).value<QColor>(),
+              ModeloDaGrade::CorPar());
+    EXPECT_EQ(modelo->index(1, 1).data(Qt::BackgroundRole).value<QColor>(),
+              ModeloDaGrade::CorImpar());
+  }
+  EXPECT_NE(ModeloDaGrade::CorPar(), ModeloDaGrade::CorImpar());
+  // The mark column shows a picture and no text.
+  EXPECT_EQ(itens.ColunaDaMarca(), 0);
+  EXPECT_TRUE(itens.index(0, 0).data().toString().isEmpty());
+  EXPECT_EQ(itens.index(0, 0).data(Qt::DecorationRole).value<QPixmap>().toImage(),
+            ModeloDaGrade::FiguraMarcada().toImage());
+  EXPECT_NE(ModeloDaGrade::FiguraMarcada().toImage(), ModeloDaGrade::FiguraDesmarcada().toImage());
+
+  // "Visualizar" waits for its hook, then hands it the kind and the list's current row.
+  EXPECT_FALSE(vista->BotaoVisualizar()->isEnabled());
+  std::string letra;
+  std::size_t linha = 99;
+  vista->DefinirVisualizacao([&](const dispatch::TipoDeTicket& tipo, std::size_t l) {
+    letra = tipo.letra;
+    linha = l;
+  });
+  vista->BotaoVisualizar()->click();
+  EXPECT_EQ(letra, caso.letra);
+  EXPECT_EQ(linha, 1u);
+}
+
+const QStringList kColunasDosPedidos = {"CodigoPedido",
+                                        "CodigoPedidoIFood",
+                                        "Data",
+                                        "Observacao",
+                                        "RetirarLocal",
+                                        "ValorTotal",
+                                        "ValorFrete",
+                                        "ValorDesconto",
+                                        "ValorTroco",
+                                        "Troco",
+                                        "Nome",
+                                        "CpfCnpj",
+                                        "RgIe",
+                                        "Logradouro",
+                                        "Numero",
+                                        "Bairro",
+                                        "Cidade",
+                                        "Uf",
+                                        "Cep",
+                                        "Telefone",
+                                        "CodigoPedidoEntrega",
+                                        "DataEntrega",
+                                        "QrCode",
+                                        "CodigoPedidoFormaPagamento",
+                                        "Valor",
+                                        "PrePago",
+                                        "DescontoEntrega",
+                                        "CodigoTransacao",
+                                        "FormaPagamentoNome"};
+
+INSTANTIATE_TEST_SUITE_P(Casos, GradesDoHistorico,
+                         ::testing::Values(Grades{"Comandas",
+                                                  "imgImprimir",
+                                                  app::Vista::ComandasImpressas,
+                                                  {"CodigoComanda", "Nº Comanda", "Observacao",
+                                                   "Baixado", "CodigoUsuario", "Data"},
+                                                  {" ", "Data Criação", "Quantidade", "NomeProduto",
+                                                   "Observacao", "Numero", "CodigoComandaProduto"},
+                                                  "2",
+                                                  {"Pizza", "Coca-Cola", "Pudim"},
+                                                  3,
+                                                  "C"},
+                                           Grades{
+                                               "Pedidos",
+                                               "Image1",
+                                               app::Vista::PedidosImpressos,
+                                               kColunasDosPedidos,
+                                               {" ", "CodigoPedidoProduto", "Quantidade", "Nome"},
+                                               "600",
+                                               {"Calabresa", "Mate", "Sorvete"},
+                                               3,
+                                               "P"}),
+                         [](const auto& p) { return std::string(p.param.nome); });
+
+// "Reimprimir" from the history view: the list's second row selected with the mouse, one item
+// unmarked by a click on one of its cells, and the marked items reach the virtual printers
+// (nothing of the unmarked one).
+struct Reimpressao {
+  const char* nome;
+  const char* botao;
+  app::Vista vista;
+  int item;    // the item row clicked
+  int coluna;  // the cell clicked in it
+  std::vector<bool> marcas;
+  std::vector<std::string> cozinha;  // the kitchen's new jobs, as the names they hold
+  const char* resultado;
+};
+
+void PrintTo(const Reimpressao& r, std::ostream* os) {
+  *os << r.nome;
+}
+
+class ReimprimirNaJanela : public ::testing::TestWithParam<Reimpressao> {};
+
+TEST_P(ReimprimirNaJanela, PrintsTheMarkedItemsOfTheSelectedRow) {
+  const Reimpressao& caso = GetParam();
+  LojaNaJanela loja;
+  Estrada& e = loja.e;
+  const int cozinha = Estrada::Trabalhos(e.cozinha);
+  const int bar = Estrada::Trabalhos(e.bar);
+  loja.Clicar(caso.botao);
+  VistaDeHistorico* vista = loja.b.janela->Vistas().Historico(caso.vista);
+  ASSERT_NE(vista, nullptr);
+  loja.ClicarCelula(vista->GradeDaLista(), 1, 0);
+  loja.ClicarCelula(vista->GradeDosItens(), caso.item, caso.coluna);
+  EXPECT_EQ(vista->ModeloDosItens().Copia().marcas, caso.marcas);
+  EXPECT_EQ(vista->ModeloDosItens()
+                .index(caso.item, 0)
+                .data(Qt::DecorationRole)
+                .value<QPixmap>()
+                .toImage(),
+            ModeloDaGrade::FiguraDesmarcada().toImage());
+
+  vista->BotaoReimprimir()->click();
+  EXPECT_FALSE(vista->BotaoReimprimir()->isEnabled());
+  loja.b.Sincronizar();
+  EXPECT_TRUE(vista->BotaoReimprimir()->isEnabled());
+  EXPECT_EQ(vista->Resultado(), QString::fromUtf8(caso.resultado));
+  const int novos = static_cast<int>(caso.cozinha.size());
+  ASSERT_EQ(e.cozinha.Aguardar("trabalhos", cozinha + novos).rfind("ok", 0), 0u);
+  EXPECT_EQ(Estrada::Trabalhos(e.cozinha), cozinha + novos);
+  for (int k = 0; k < novos; ++k) {
+    EXPECT_EQ(Nomes(e.cozinha.Trabalho(cozinha + k + 1)),
+              caso.cozinha[static_cast<std::size_t>(k)]);
+  }
+  EXPECT_EQ(Estrada::Trabalhos(e.bar), bar);
+  // The marks stay as the operator left them; nothing was reported.
+  EXPECT_EQ(vista->ModeloDosItens().Copia().marcas, caso.marcas);
+  for (const auto& r : e->Requisicoes())
+    EXPECT_NE(r.metodo, "POST") << r.caminho;
+  EXPECT_EQ(loja.b.Log("Botao Reimprimir"),
+            (std::vector<std::string>{"Clicou no botao \"Reimprimir\""}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ReimprimirNaJanela,
+    ::testing::Values(
+        // One ticket per marked item; the bar's Coca-Cola was unmarked by a click on its name.
+        Reimpressao{"Comanda",
+                    "imgImprimir",
+                    app::Vista::ComandasImpressas,
+                    1,
+                    3,
+                    {true, false, true},
+                    {"Pizza+Borda recheada", "Pudim"},
+                    "Reimpressão: 2 de 2 tickets impressos."},
+        // One ticket with the marked items; the Sorvete unmarked by a click on its mark.
+        Reimpressao{"Pedido",
+                    "Image1",
+                    app::Vista::PedidosImpressos,
+                    2,
+                    0,
+                    {true, true, false},
+                    {"Calabresa+Catupiry+Mate"},
+                    "Reimpressão: 1 de 1 tickets impressos."}),
+    [](const auto& p) { return std::string(p.param.nome); });
+
+// "Ignorar Pendentes" on the pending views: every pending item of the kind is marked and
+// reported, nothing is printed, and the view says how many.
+struct Ignorar {
+  const char* nome;
+  const char* botao;
+  app::Vista vista;
+  const char* tabela;
+  const char* relato;  // the service's path that hears of them
+  const char* resultado;
+};
+
+void PrintTo(const Ignorar& i, std::ostream* os) {
+  *os << i.nome;
+}
+
+class IgnorarNaJanela : public ::testing::TestWithParam<Ignorar> {};
+
+TEST_P(IgnorarNaJanela, MarksAndReportsWithoutPrinting) {
+  const Ignorar& caso = GetParam();
+  LojaNaJanela loja(true);
+  Estrada& e = loja.e;
+  const std::string pendentes =
+      std::string("select count(*) from ") + caso.tabela + " where coalesce(IMPRESSO,0)=0";
+  ASSERT_NE(loja.Numeros(pendentes), (std::vector<int>{0}));
+  loja.Clicar(caso.botao);
+  gui::VistaDePendentes* vista = loja.b.janela->Vistas().Pendentes(caso.vista);
+  ASSERT_NE(vista, nullptr);
+  ASSERT_TRUE(vista->isVisible());
+
+  vista->BotaoIgnorar()->click();
+  loja.b.Sincronizar();
+  EXPECT_EQ(vista->Resultado(), QString::fromUtf8(caso.resultado));
+  EXPECT_EQ(loja.Numeros(pendentes), (std::vector<int>{0}));
+  int relatos = 0;
+  for (const auto& r : e->Requisicoes()) {
+    if (r.metodo == "POST") {
+      EXPECT_EQ(r.caminho, caso.relato);
+      ++relatos;
+    }
+  }
+  EXPECT_GT(relatos, 0);
+  EXPECT_EQ(Estrada::Trabalhos(e.cozinha), 0);
+  EXPECT_EQ(Estrada::Trabalhos(e.bar), 0);
+  EXPECT_EQ(loja.b.Log("RegistraImpressoProdutoPendentes"),
+            (std::vector<std::string>{"Verificado produtos sem grupo Inicio",
+                                      "Verificado produtos sem grupo Fim"}));
+  EXPECT_TRUE(loja.b.Consultando());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, IgnorarNaJanela,
+    ::testing::Values(
+        Ignorar{"Comandas", "imgComanda", app::Vista::ComandasPendentes, "COMANDAPRODUTO",
+                "comanda/integrar",
+                "5 itens pendentes marcados como impressos e informados, sem imprimir."},
+        Ignorar{"Pedidos", "imgPedidos", app::Vista::PedidosPendentes, "PEDIDOPRODUTO",
+                "pedido/integrar",
+                "4 itens pendentes marcados como impressos e informados, sem imprimir."}),
+    [](const auto& p) { return std::string(p.param.nome); });
+
+}  // namespace
+}  // namespace kelmora::testing
