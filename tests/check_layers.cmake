@@ -2,14 +2,15 @@ cmake_minimum_required(VERSION 3.25)
 # Fails when a source file of src/<layer>/ includes a header of a layer above it, when a file
 # outside src/platform/ includes an operating-system header, or when a file outside src/gui/
 # includes a Qt header.
-set(order platform printing store api dispatch app gui)
+set(order platform printing preview store api dispatch app gui)
 set(allowed_platform "platform")
 set(allowed_printing "platform;printing")
+set(allowed_preview "platform;preview")
 set(allowed_store "platform;store")
 set(allowed_api "platform;store;api")
 set(allowed_dispatch "platform;printing;store;api;dispatch")
 set(allowed_app "platform;printing;store;api;dispatch;app")
-set(allowed_gui "platform;printing;store;api;dispatch;app;gui")
+set(allowed_gui "platform;printing;preview;store;api;dispatch;app;gui")
 set(os_headers "windows.h;winspool.h;unistd.h;termios.h;fcntl.h;sys/;pwd.h;iconv.h;cups/;dlfcn.h;io.h;wincrypt.h;dpapi.h;wininet.h")
 
 set(problems "")

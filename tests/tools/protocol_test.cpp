@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "job.h"
 #include "platform/code_pages.h"
+#include "preview/interpretador.h"
+#include "preview/trabalho.h"
 #include "printing/pos_renderer.h"
 #include "printing/texto_do_trabalho.h"
-#include "protocol.h"
 
-namespace kelmora::tools {
+namespace kelmora::preview {
 namespace {
 
 using M = printing::TPosPrinterModelo;
@@ -108,4 +108,4 @@ TEST(VirtualPrinterProtocol, QueriesOfEachProtocolAreFound) {
 }
 
 }  // namespace
-}  // namespace kelmora::tools
+}  // namespace kelmora::preview

@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "preview/interpretador.h"
 #include "printer_state.h"
-#include "protocol.h"
 
 namespace kelmora::tools {
+
+// How a printer reads its bytes, the jobs and their pictures (src/preview).
+using namespace kelmora::preview;
 
 struct Opcoes {
   Protocolo protocolo = Protocolo::Epson;

@@ -4,10 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include "protocol.h"
+#include "preview/interpretador.h"
 
 // The state the virtual printer is in, and what it answers to each query in that state.
 namespace kelmora::tools {
+
+// How a printer reads its bytes, the jobs and their pictures (src/preview).
+using namespace kelmora::preview;
 
 enum class Estado {
   Online,  // fit to print

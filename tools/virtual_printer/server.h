@@ -10,16 +10,19 @@
 #include <ostream>
 #include <string>
 
-#include "job.h"
 #include "options.h"
-#include "png_render.h"
+#include "preview/imagem_do_trabalho.h"
+#include "preview/interpretador.h"
+#include "preview/trabalho.h"
 #include "printer_state.h"
-#include "protocol.h"
 #include "pseudo_terminal.h"
 
 // The virtual printer's service: the printer port (TCP, serial), the control channel and the
 // files it writes. Everything runs on one thread, the one that runs the io_context.
 namespace kelmora::tools {
+
+// How a printer reads its bytes, the jobs and their pictures (src/preview).
+using namespace kelmora::preview;
 
 class Servidor {
  public:

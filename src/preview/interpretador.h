@@ -8,7 +8,7 @@
 // What the virtual printer understands of the byte streams of the four printer protocols it
 // emulates (Epson ESC/POS, Bematech, Daruma, Elgin): printable text, the style, alignment,
 // cut, beep and QR commands, and the status and information queries, which it must answer.
-namespace kelmora::tools {
+namespace kelmora::preview {
 
 enum class Protocolo { Epson, Bematech, Daruma, Elgin };
 
@@ -82,4 +82,4 @@ class Interpretador {
   char nivelQr_ = 'L';
 };
 
-}  // namespace kelmora::tools
+}  // namespace kelmora::preview

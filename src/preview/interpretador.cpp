@@ -1,8 +1,8 @@
-#include "protocol.h"
+#include "preview/interpretador.h"
 
 #include <cctype>
 
-namespace kelmora::tools {
+namespace kelmora::preview {
 
 namespace {
 
@@ -478,4 +478,4 @@ std::size_t Interpretador::Gs(std::string_view b, std::vector<Evento>& eventos) 
   }
 }
 
-}  // namespace kelmora::tools
+}  // namespace kelmora::preview

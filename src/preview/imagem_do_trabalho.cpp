@@ -1,4 +1,4 @@
-#include "png_render.h"
+#include "preview/imagem_do_trabalho.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -12,7 +12,7 @@
 
 #include "platform/code_pages.h"
 
-namespace kelmora::tools {
+namespace kelmora::preview {
 
 namespace {
 
@@ -111,32 +111,7 @@ class Tela {
     }
   }
 
-  bool Gravar(const std::filesystem::path& arquivo, std::string& erro) const {
-    FILE* f = std::fopen(arquivo.string().c_str(), "wb");
-    if (f == nullptr) {
-      erro = "não foi possível criar " + arquivo.string();
-      return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
-      png_destroy_write_struct(&png, &info);
-      std::fclose(f);
-      erro = "falha ao gravar " + arquivo.string();
-      return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(largura_), static_cast<png_uint_32>(altura_),
-                 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < altura_; ++y) {
-      png_write_row(png, pixels_.data() + static_cast<std::size_t>(y * largura_));
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
-  }
+  Imagem Entregar() && { return Imagem{largura_, altura_, std::move(pixels_)}; }
 
  private:
   int largura_;
@@ -279,6 +254,13 @@ void DesenharCorte(Tela& tela, const Faixa& f, int y) {
   }
 }
 
+void AcrescentarBytes(png_structp png, png_bytep dados, png_size_t tamanho) {
+  auto* saida = static_cast<std::string*>(png_get_io_ptr(png));
+  saida->append(reinterpret_cast<const char*>(dados), tamanho);
+}
+
+void SemDescarga(png_structp) {}
+
 }  // namespace
 
 std::unique_ptr<Fonte> Fonte::Carregar(const std::string& arquivo, std::string& erro) {
@@ -303,8 +285,7 @@ std::unique_ptr<Fonte> Fonte::Carregar(const std::string& arquivo, std::string& 
   return std::make_unique<FonteFreeType>(biblioteca, face);
 }
 
-bool EscreverPng(const Trabalho& trabalho, const std::filesystem::path& arquivo, Fonte* fonte,
-                 std::string& erro) {
+Imagem Desenhar(const Trabalho& trabalho, Fonte* fonte) {
   const std::vector<Faixa> faixas = Diagramar(trabalho);
   int altura = 2 * kMargem;
   for (const Faixa& f : faixas)
@@ -325,7 +306,50 @@ bool EscreverPng(const Trabalho& trabalho, const std::filesystem::path& arquivo,
     }
     y += f.altura;
   }
-  return tela.Gravar(arquivo, erro);
+  return std::move(tela).Entregar();
 }
 
-}  // namespace kelmora::tools
+std::optional<std::string> CodificarPng(const Imagem& imagem, std::string& erro) {
+  std::string saida;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    erro = "falha ao codificar a imagem em PNG";
+    return std::nullopt;
+  }
+  png_set_write_fn(png, &saida, AcrescentarBytes, SemDescarga);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(imagem.largura),
+               static_cast<png_uint_32>(imagem.altura), 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < imagem.altura; ++y) {
+    png_write_row(png, imagem.pixels.data() + static_cast<std::size_t>(y * imagem.largura));
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return saida;
+}
+
+bool EscreverPng(const Trabalho& trabalho, const std::filesystem::path& arquivo, Fonte* fonte,
+                 std::string& erro) {
+  std::string falha;
+  const std::optional<std::string> png = CodificarPng(Desenhar(trabalho, fonte), falha);
+  if (!png) {
+    erro = "falha ao gravar " + arquivo.string();
+    return false;
+  }
+  FILE* f = std::fopen(arquivo.string().c_str(), "wb");
+  if (f == nullptr) {
+    erro = "não foi possível criar " + arquivo.string();
+    return false;
+  }
+  const bool escrito = std::fwrite(png->data(), 1, png->size(), f) == png->size();
+  if (std::fclose(f) != 0 || !escrito) {
+    erro = "falha ao gravar " + arquivo.string();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace kelmora::preview

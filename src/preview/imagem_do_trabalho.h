@@ -2,14 +2,17 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "job.h"
+#include "preview/trabalho.h"
 
 // The picture of a printed job: an 80 mm roll (576 dots, 48 columns of the normal font), the
 // text in a monospaced font with its styles, the QR codes drawn module by module (libqrencode)
-// and the cuts, written as a grayscale PNG (libpng).
-namespace kelmora::tools {
+// and the cuts, as a grayscale raster, PNG bytes (libpng) or a PNG file. The virtual printer
+// draws every job it receives this way, and the window its preview of a ticket.
+namespace kelmora::preview {
 
 class Fonte {
  public:
@@ -26,8 +29,21 @@ class Fonte {
 inline constexpr int kLarguraCelula = 12;
 inline constexpr int kAlturaCelula = 24;
 
+// A grayscale picture, one byte per dot (0 black, 255 white), row by row.
+struct Imagem {
+  int largura = 0;
+  int altura = 0;
+  std::vector<unsigned char> pixels;
+};
+
+// The picture of `trabalho`. Without a font the text shows as boxes.
+Imagem Desenhar(const Trabalho& trabalho, Fonte* fonte);
+
+// The picture as the bytes of a PNG file; nothing and `erro` set when libpng failed.
+std::optional<std::string> CodificarPng(const Imagem& imagem, std::string& erro);
+
 // Writes the picture of `trabalho`; false and `erro` set when the file cannot be written.
 bool EscreverPng(const Trabalho& trabalho, const std::filesystem::path& arquivo, Fonte* fonte,
                  std::string& erro);
 
-}  // namespace kelmora::tools
+}  // namespace kelmora::preview

@@ -1,14 +1,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/code_pages.h"
-#include "protocol.h"
+#include "preview/interpretador.h"
 
-// One printed job as the virtual printer saw it: lines of styled text, QR codes and the cut
-// that ended it. A job ends at a cut, or where its connection ended.
-namespace kelmora::tools {
+// One printed job as a printer reads it from its bytes: lines of styled text, QR codes and the
+// cuts. The virtual printer ends a job at each cut, or where its connection ended; a preview
+// reads a whole ticket's bytes into one.
+namespace kelmora::preview {
 
 struct Trecho {
   std::string texto;  // UTF-8
@@ -37,6 +39,9 @@ class Trabalho {
   bool TemConteudo() const { return temConteudo_; }
   // Closes the line being printed, if any.
   void Concluir();
+  // Drops the empty lines after the last cut (the feeds a driver sends after cutting), which a
+  // printer leaves out of any job: the next one starts there.
+  void DescartarSobraDoCorte();
 
   const std::vector<Bloco>& Blocos() const { return blocos_; }
   Estilo EstiloAtual() const { return estilo_; }
@@ -59,4 +64,10 @@ class Trabalho {
   bool temConteudo_ = false;
 };
 
-}  // namespace kelmora::tools
+// Every byte of `bytes`, as a printer of `protocolo` just switched on reads them, in one job
+// (its cuts included), closed at the end. Queries and beeps leave no mark. `paginas` must
+// outlive the job.
+Trabalho TrabalhoDosBytes(Protocolo protocolo, std::string_view bytes,
+                          const platform::CodePageConverter& paginas);
+
+}  // namespace kelmora::preview

@@ -1,6 +1,8 @@
-#include "job.h"
+#include "preview/trabalho.h"
 
-namespace kelmora::tools {
+#include <iterator>
+
+namespace kelmora::preview {
 
 namespace {
 
@@ -152,4 +154,26 @@ std::string Trabalho::TextoLegivel() const {
   return saida;
 }
 
-}  // namespace kelmora::tools
+void Trabalho::DescartarSobraDoCorte() {
+  auto fim = blocos_.end();
+  while (fim != blocos_.begin() && std::prev(fim)->tipo == Bloco::Tipo::Linha &&
+         std::prev(fim)->trechos.empty())
+    --fim;
+  if (fim != blocos_.end() && fim != blocos_.begin() && std::prev(fim)->tipo == Bloco::Tipo::Corte)
+    blocos_.erase(fim, blocos_.end());
+}
+
+Trabalho TrabalhoDosBytes(Protocolo protocolo, std::string_view bytes,
+                          const platform::CodePageConverter& paginas) {
+  Interpretador interpretador(protocolo);
+  std::vector<Evento> eventos;
+  interpretador.Alimentar(bytes, eventos);
+  Trabalho trabalho(paginas, Estilo(), Alinhamento::Esquerda);
+  for (const Evento& e : eventos)
+    trabalho.Aplicar(e);
+  trabalho.Concluir();
+  trabalho.DescartarSobraDoCorte();
+  return trabalho;
+}
+
+}  // namespace kelmora::preview
