@@ -2,6 +2,8 @@
 
 #include <QVBoxLayout>
 
+#include "gui/visualizacao_do_ticket.h"
+
 namespace kelmora::gui {
 
 namespace {
@@ -37,6 +39,15 @@ VistasDeComandas VistasDeComandas::Instalar(QTabWidget& paginas, app::Motor& mot
             new VistaDePendentes(motor, dispatch::kTicketPedido, "Pedidos Pendentes"));
   v.pedidosImpressos = NaAba(paginas, "tbPedidosImpressao",
                              new VistaDeHistorico(motor, console, kHistoricoDePedidos));
+  // "Visualizar": what "Reimprimir" would send for the selected row (the engine's selection,
+  // which follows the list's current row), as it would print.
+  for (VistaDeHistorico* historico : {v.comandasImpressas, v.pedidosImpressos}) {
+    if (historico == nullptr) continue;
+    historico->DefinirVisualizacao(
+        [historico, &motor](const dispatch::TipoDeTicket& tipo, std::size_t /*linha*/) {
+          AbrirVisualizacao(historico, motor, tipo, false);
+        });
+  }
   return v;
 }
 

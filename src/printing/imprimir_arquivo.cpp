@@ -33,6 +33,7 @@ void TfImpressaoPedidos::ImprimirArquivo(const std::filesystem::path& arquivo,
     driver_.SetModelo(modelo);
     textoImpressao_.clear();
     driver_.SetPorta(porta_);
+    if (ambiente_.portas != nullptr) ambiente_.portas->InicioDoTrabalho(porta_, modelo);
     driver_.SetArqLog(CaminhoLogImpressora());
     // Exactly these upper-case letters: a "tcp:" port keeps one connection for the whole job.
     driver_.ControlePorta = porta_.rfind("TCP", 0) == 0 || porta_.rfind("COM", 0) == 0;

@@ -9,6 +9,7 @@
 #include "platform/caminho_da_porta.h"
 #include "platform/spooler.h"
 #include "printing/porta_fisica.h"
+#include "printing/pos_printer_types.h"
 
 // The port layer of the printer driver: where a printer's bytes go, chosen from its port text.
 //
@@ -58,6 +59,9 @@ class FabricaDePortas {
   // `porta` is the trimmed port text (upper case for serial and parallel ports).
   virtual std::unique_ptr<PortaFisica> Criar(TPosTipoPorta tipo,
                                              const std::string& porta) const = 0;
+  // A ticket form's print job begins on the port text `porta` with the command set of
+  // `modelo`; every port made until the next one belongs to it.
+  virtual void InicioDoTrabalho(std::string_view /*porta*/, TPosPrinterModelo /*modelo*/) const {}
 };
 
 // Serial line settings (fixed: what the shops' printers are set to).

@@ -130,8 +130,9 @@ TEST_P(GradesDoHistorico, ShowTheColumnsAlternatingColoursAndMarksOfTheSelectedR
             ModeloDaGrade::FiguraMarcada().toImage());
   EXPECT_NE(ModeloDaGrade::FiguraMarcada().toImage(), ModeloDaGrade::FiguraDesmarcada().toImage());
 
-  // "Visualizar" waits for its hook, then hands it the kind and the list's current row.
-  EXPECT_FALSE(vista->BotaoVisualizar()->isEnabled());
+  // "Visualizar" opens the ticket preview; a hook given instead gets the kind and the list's
+  // current row.
+  EXPECT_TRUE(vista->BotaoVisualizar()->isEnabled());
   std::string letra;
   std::size_t linha = 99;
   vista->DefinirVisualizacao([&](const dispatch::TipoDeTicket& tipo, std::size_t l) {

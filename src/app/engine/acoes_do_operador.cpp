@@ -34,6 +34,11 @@ bool AcoesDoOperador::ReimprimirRecibo() {
                    [this] { return dispatch::ReimprimirRecibo(estado_.Impressao()); });
 }
 
+VisualizacaoDaReimpressao AcoesDoOperador::VisualizarReimpressao(const dispatch::TipoDeTicket& tipo,
+                                                                 bool recibo) {
+  return app::VisualizarReimpressao(estado_, tipo, recibo);
+}
+
 std::optional<dispatch::ResultadoPendentes> AcoesDoOperador::IgnorarPendentes(
     const dispatch::TipoDeTicket& tipo) {
   estado_.consulta.Desligar();

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/engine/estado_do_controlador.h"
+#include "app/engine/visualizar_reimpressao.h"
 #include "dispatch/imprimir_teste.h"
 #include "dispatch/registra_impresso_produto_pendentes.h"
 #include "dispatch/reimprimir.h"
@@ -31,6 +32,9 @@ class AcoesDoOperador {
   // marked nor reported. "Comprovante / Recibo": the selected order's receipt again.
   dispatch::ResultadoReimpressao Reimprimir(const dispatch::TipoDeTicket& tipo);
   bool ReimprimirRecibo();
+  // What either of the two would send, captured per ticket instead of printed (nothing marked,
+  // reported or shown): `recibo` for "Comprovante / Recibo", otherwise "Reimprimir".
+  VisualizacaoDaReimpressao VisualizarReimpressao(const dispatch::TipoDeTicket& tipo, bool recibo);
 
   // "Ignorar Pendentes": every pending comanda (order) item marked and reported, nothing
   // printed, with polling off while it runs and on again after it (also after an error, which
