@@ -319,6 +319,12 @@ void TFPrincipalCI::MontarJanela() {
     pagina->setObjectName(QString::fromUtf8(aba[0]));
     paginas_->addTab(pagina, QString::fromUtf8(aba[1]));
   }
+  configuracao_ = new AbaConfiguracao(motor_, dialogos_.configuracao, paginas_->widget(0));
+  (new QVBoxLayout(paginas_->widget(0)))->addWidget(configuracao_);
+  // A save enables the delayed hide, if it is off.
+  connect(configuracao_, &AbaConfiguracao::ConfiguracaoSalva, this, [this] {
+    if (!timerMinimiza_.isActive()) timerMinimiza_.start();
+  });
   mmoLog_ = new QPlainTextEdit(paginas_->widget(5));
   mmoLog_->setObjectName(QStringLiteral("mmoLog"));
   mmoLog_->setReadOnly(true);

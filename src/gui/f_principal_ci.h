@@ -16,6 +16,7 @@
 
 #include "app/engine/motor.h"
 #include "app/engine/vista.h"
+#include "gui/aba_configuracao.h"
 #include "gui/alertas_abertos.h"
 #include "gui/console_da_janela.h"
 #include "gui/f_mensagem_erro.h"
@@ -38,6 +39,8 @@ class TFPrincipalCI final : public QMainWindow {
     std::function<bool(QWidget* pai, const QString& titulo, const QString& texto)> perguntar;
     // Ends the program (the event loop).
     std::function<void()> encerrar;
+    // The settings tab's questions and messages.
+    AbaConfiguracao::Dialogos configuracao;
   };
 
   TFPrincipalCI(app::Motor& motor, ConsoleDaJanela& console, Dialogos dialogos = {});
@@ -54,6 +57,7 @@ class TFPrincipalCI final : public QMainWindow {
   QAction* AcaoSair() const { return Sair2_; }
   AlertasAbertos& Alertas() { return alertas_; }
   QPlainTextEdit* LogDeTela() const { return mmoLog_; }
+  AbaConfiguracao* Configuracao() const { return configuracao_; }
   QLabel* LabelEmpresa() const { return lblEmpresa_; }
   // The pending and printed comandas and orders (the printed ones' "Visualizar" is wired
   // through VistaDeHistorico::DefinirVisualizacao).
@@ -115,6 +119,7 @@ class TFPrincipalCI final : public QMainWindow {
   QLabel* lblStatus_ = nullptr;
   QTabWidget* paginas_ = nullptr;
   QPlainTextEdit* mmoLog_ = nullptr;
+  AbaConfiguracao* configuracao_ = nullptr;
   VistasDeComandas vistas_;
   QMap<QString, QToolButton*> botoes_;
   QMenu* PopupMenu1_ = nullptr;

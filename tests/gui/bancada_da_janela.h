@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QMessageBox>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,10 @@ QApplication& AplicacaoDeTeste();
 // settings view shown). By default on a fresh data root, with the service address at a closed
 // port of this machine and a polling interval of an hour, so nothing leaves the machine and no
 // cycle starts on its own. The exit question is answered by `resposta` and recorded; ending
-// the program is recorded instead of done.
+// the program is recorded instead of done. The settings tab's questions are recorded and
+// answered by `respostaDaConfiguracao` (their default button while it is unset), its messages
+// recorded in `avisos`. No spooler and the system's HTTP transport, unless the test gives its
+// own.
 class BancadaDaJanela {
  public:
   // `encerrarDeVerdade`: ending the program ends the running event loop, as in the program.
@@ -32,22 +37,32 @@ class BancadaDaJanela {
                         app::OpcoesDoControlador{"https://127.0.0.1:9/api/", std::nullopt, 3600.0},
                         encerrarDeVerdade) {}
   // On an environment of the test's (the road's simulator and printers), with its options.
-  BancadaDaJanela(AmbienteDeTeste& deFora, app::OpcoesDoControlador opcoes)
-      : BancadaDaJanela(nullptr, &deFora, std::move(opcoes), false) {}
+  BancadaDaJanela(AmbienteDeTeste& deFora, app::OpcoesDoControlador opcoes,
+                  platform::Spooler* spooler = nullptr, api::TransporteHttp* transporte = nullptr)
+      : BancadaDaJanela(nullptr, &deFora, std::move(opcoes), false, spooler, transporte) {}
+  // On a fresh data root, with these options and the test's spooler and HTTP transport (either
+  // may be null).
+  BancadaDaJanela(app::OpcoesDoControlador opcoes, platform::Spooler* spooler,
+                  api::TransporteHttp* transporte)
+      : BancadaDaJanela(std::make_unique<AmbienteDeTeste>(), nullptr, std::move(opcoes), false,
+                        spooler, transporte) {}
 
  private:
   BancadaDaJanela(std::unique_ptr<AmbienteDeTeste> proprio, AmbienteDeTeste* deFora,
-                  app::OpcoesDoControlador opcoes, bool encerrarDeVerdade)
+                  app::OpcoesDoControlador opcoes, bool encerrarDeVerdade,
+                  platform::Spooler* spooler = nullptr, api::TransporteHttp* transporte = nullptr)
       : proprio_(std::move(proprio)), ambiente(deFora != nullptr ? *deFora : *proprio_) {
-    Abrir(std::move(opcoes), encerrarDeVerdade);
+    Abrir(std::move(opcoes), encerrarDeVerdade, spooler, transporte);
   }
 
-  void Abrir(app::OpcoesDoControlador opcoes, bool encerrarDeVerdade) {
+  void Abrir(app::OpcoesDoControlador opcoes, bool encerrarDeVerdade, platform::Spooler* spooler,
+             api::TransporteHttp* transporte) {
     const app::DependenciasDoControlador d = ambiente.Dependencias();
     motor = std::make_unique<app::Motor>(
-        app::DependenciasDoControlador{d.raiz, d.relogio, d.formatos, d.paginas, console, d.log,
-                                       d.logFormulario, d.protecao, d.spooler, d.internet, d.portas,
-                                       d.transporte, &console},
+        app::DependenciasDoControlador{
+            d.raiz, d.relogio, d.formatos, d.paginas, console, d.log, d.logFormulario, d.protecao,
+            spooler != nullptr ? spooler : d.spooler, d.internet, d.portas,
+            transporte != nullptr ? transporte : d.transporte, &console},
         std::move(opcoes));
     gui::TFPrincipalCI::Dialogos dialogos;
     dialogos.perguntar = [this](QWidget*, const QString& titulo, const QString& texto) {
@@ -55,6 +70,14 @@ class BancadaDaJanela {
       return resposta;
     };
     if (!encerrarDeVerdade) dialogos.encerrar = [this] { ++encerrado; };
+    dialogos.configuracao.perguntar = [this](QWidget*, const QString& titulo, const QString& texto,
+                                             QMessageBox::StandardButton padrao) {
+      perguntasDaConfiguracao.push_back({titulo, texto, padrao});
+      return respostaDaConfiguracao.value_or(padrao == QMessageBox::Yes);
+    };
+    dialogos.configuracao.avisar = [this](QWidget*, const QString& titulo, const QString& texto) {
+      avisos.push_back({titulo, texto});
+    };
     janela = std::make_unique<gui::TFPrincipalCI>(*motor, console, std::move(dialogos));
     janela->show();
     motor->Iniciar();
@@ -94,6 +117,11 @@ class BancadaDaJanela {
     QString titulo;
     QString texto;
   };
+  struct PerguntaDaConfiguracao {
+    QString titulo;
+    QString texto;
+    QMessageBox::StandardButton padrao;
+  };
 
   // First: the console below is a Qt object.
   QApplication& aplicacao = AplicacaoDeTeste();
@@ -108,6 +136,9 @@ class BancadaDaJanela {
   std::unique_ptr<gui::TFPrincipalCI> janela;
   bool resposta = false;
   std::vector<Pergunta> perguntas;
+  std::optional<bool> respostaDaConfiguracao;
+  std::vector<PerguntaDaConfiguracao> perguntasDaConfiguracao;
+  std::vector<Pergunta> avisos;
   int encerrado = 0;
 };
 
