@@ -68,7 +68,12 @@ std::filesystem::path GravarArquivoTeste(const platform::DataRoot& raiz) {
 }
 
 ResultadoTeste ImprimirTeste(const ContextoDeImpressao& ctx, std::string_view porta) {
-  return Imprimir(ctx, porta, ctx.configuracao.Modelo, "Impressão Teste", "Impressora LOCAL : ");
+  return ImprimirTeste(ctx, porta, ctx.configuracao.Modelo);
+}
+
+ResultadoTeste ImprimirTeste(const ContextoDeImpressao& ctx, std::string_view porta,
+                             std::string_view modelo) {
+  return Imprimir(ctx, porta, modelo, "Impressão Teste", "Impressora LOCAL : ");
 }
 
 ResultadoTeste ImprimirTesteGrupo(const ContextoDeImpressao& ctx) {

@@ -30,8 +30,11 @@ struct ResultadoTeste {
 };
 
 // The test page on printer `porta` with the receipt printer model of the settings (Bematech,
-// Epson, Elgin, Sweda; nothing is printed without one).
+// Epson, Elgin, Sweda; nothing is printed without one), or with `modelo` when the operator has
+// one selected on screen that is not saved yet.
 ResultadoTeste ImprimirTeste(const ContextoDeImpressao& ctx, std::string_view porta);
+ResultadoTeste ImprimirTeste(const ContextoDeImpressao& ctx, std::string_view porta,
+                             std::string_view modelo);
 // The test page on the printer of the current row of RMDGrupo, with the group's model (the
 // same four names, compared exactly; nothing is printed for any other). Nothing happens when
 // RMDGrupo is empty.

@@ -344,6 +344,7 @@ void AbaConfiguracao::SpeedButton1Click() {
 TFImpressora* AbaConfiguracao::AbrirDialogo(TFImpressora::Modo modo) {
   auto* dialogo = new TFImpressora(motor_, modo, dialogos_.avisar, window());
   dialogo->setAttribute(Qt::WA_DeleteOnClose);
+  dialogo->DefinirModeloDoRecibo(cbModelo_->currentText());
   FImpressora_ = dialogo;
   if (modo == TFImpressora::Modo::ImpressorasDoSistema) {
     connect(dialogo, &QDialog::finished, this, [this, dialogo] {

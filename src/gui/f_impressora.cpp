@@ -187,9 +187,11 @@ void TFImpressora::ImprimirTeste() {
   if (nome.isEmpty()) return;
   const std::string porta = dispatch::CaminhoImpressoraSelecionada(nome.toStdString());
   TesteEmAndamento(true);
-  // The engine prints with the settings' receipt printer model and shows the message box.
+  // The engine prints with the receipt printer model on screen and shows the message box.
   PedirEnquantoAberto(
-      [porta](app::Controlador& c) { return c.Operador().TestarImpressora(porta).impresso; },
+      [porta, modelo = modeloDoRecibo_](app::Controlador& c) {
+        return c.Operador().TestarImpressora(porta, modelo).impresso;
+      },
       [](TFImpressora& dialogo, bool impresso) {
         dialogo.TesteEmAndamento(false);
         emit dialogo.TesteConcluido(impresso);

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/engine/motor.h"
@@ -48,6 +50,9 @@ class TFImpressora final : public QDialog {
   Modo ModoDoDialogo() const { return modo_; }
   // The group panel's rows (RMDGrupo, as the engine read it), the first one selected.
   void CarregarGrupos(const std::vector<Grupo>& grupos);
+  // The receipt printer model "Testar Impressão" prints with: the one selected on the settings
+  // view (saved or not); without this call, the saved one.
+  void DefinirModeloDoRecibo(const QString& modelo) { modeloDoRecibo_ = modelo.toStdString(); }
   // The port text "Comprovante Delivery" chose; empty until then.
   const QString& Escolhida() const { return escolhida_; }
 
@@ -88,6 +93,7 @@ class TFImpressora final : public QDialog {
   void TesteEmAndamento(bool andamento);
 
   app::Motor& motor_;
+  std::optional<std::string> modeloDoRecibo_;
   Modo modo_;
   Avisar avisar_;
   QString escolhida_;

@@ -85,7 +85,8 @@ QVariant ModeloDaGrade::data(const QModelIndex& indice, int papel) const {
     case Qt::BackgroundRole:
       return linha % 2 == 0 ? CorPar() : CorImpar();
     case kPapelDaMarca:
-      if (colunaDaMarca_ < 0) return {};
+      // Only the mark column's cells carry it; the others are drawn as text.
+      if (!marca) return {};
       return marcada;
     default:
       return {};
@@ -107,13 +108,18 @@ Qt::ItemFlags ModeloDaGrade::flags(const QModelIndex& indice) const {
 
 void DesenhoDaMarca::paint(QPainter* pintor, const QStyleOptionViewItem& opcao,
                            const QModelIndex& indice) const {
+  const QVariant marcada = indice.data(ModeloDaGrade::kPapelDaMarca);
+  if (!marcada.isValid()) {
+    QStyledItemDelegate::paint(pintor, opcao, indice);
+    return;
+  }
   QStyleOptionViewItem celula = opcao;
   initStyleOption(&celula, indice);
   const bool selecionada = (opcao.state & QStyle::State_Selected) != 0;
   pintor->fillRect(opcao.rect, selecionada ? opcao.palette.highlight() : celula.backgroundBrush);
   const QPoint canto = opcao.rect.topLeft() + QPoint(10, 1);
   pintor->drawPixmap(canto, ModeloDaGrade::FiguraDesmarcada());
-  if (indice.data(ModeloDaGrade::kPapelDaMarca).toBool()) {
+  if (marcada.toBool()) {
     pintor->drawPixmap(canto, ModeloDaGrade::FiguraMarcada());
   }
 }

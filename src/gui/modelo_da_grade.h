@@ -23,7 +23,7 @@ class ModeloDaGrade final : public QAbstractTableModel {
   // The mark pictures: unmarked and marked.
   static QPixmap FiguraDesmarcada();
   static QPixmap FiguraMarcada();
-  // The mark of a row, for item grids.
+  // The mark of a row, on the cells of the mark column only (nothing on the other cells).
   static constexpr int kPapelDaMarca = Qt::UserRole + 1;
 
   explicit ModeloDaGrade(QObject* pai = nullptr) : QAbstractTableModel(pai) {}

@@ -57,7 +57,10 @@ VistaDeHistorico::VistaDeHistorico(app::Motor& motor, ConsoleDaJanela& console,
   grdLista_ = NovaGrade(descricao_.lista, modeloLista_, this);
   grdItens_ = NovaGrade(descricao_.itens, modeloItens_, this);
   grdItens_->setItemDelegate(new DesenhoDaMarca(grdItens_));
-  grdItens_->setColumnWidth(0, 36);
+  // The columns as wide as their captions and cells, so that none is cut.
+  for (QTableView* grade : {grdLista_, grdItens_}) {
+    grade->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  }
 
   btnReimprimir_ = new QPushButton(QStringLiteral("Reimprimir"), this);
   btnReimprimir_->setObjectName(QStringLiteral("btnReimprimir"));
@@ -68,6 +71,11 @@ VistaDeHistorico::VistaDeHistorico(app::Motor& motor, ConsoleDaJanela& console,
   btnVisualizar_ = new QPushButton(QStringLiteral("Visualizar"), this);
   btnVisualizar_->setObjectName(QStringLiteral("btnVisualizar"));
   btnVisualizar_->setEnabled(false);
+  if (descricao_.comRecibo) {
+    btnVisualizarRecibo_ = new QPushButton(QStringLiteral("Visualizar Recibo"), this);
+    btnVisualizarRecibo_->setObjectName(QStringLiteral("btnVisualizarRecibo"));
+    btnVisualizarRecibo_->setEnabled(false);
+  }
   lblResultado_ = new QLabel(this);
   lblResultado_->setObjectName(QStringLiteral("lblResultado"));
   lblResultado_->setTextFormat(Qt::PlainText);
@@ -76,6 +84,7 @@ VistaDeHistorico::VistaDeHistorico(app::Motor& motor, ConsoleDaJanela& console,
   botoes->addWidget(btnReimprimir_);
   if (btnRecibo_ != nullptr) botoes->addWidget(btnRecibo_);
   botoes->addWidget(btnVisualizar_);
+  if (btnVisualizarRecibo_ != nullptr) botoes->addWidget(btnVisualizarRecibo_);
   botoes->addStretch(1);
   auto* coluna = new QVBoxLayout(this);
   coluna->addWidget(grdLista_, 3);
@@ -92,7 +101,10 @@ VistaDeHistorico::VistaDeHistorico(app::Motor& motor, ConsoleDaJanela& console,
   if (btnRecibo_ != nullptr) {
     connect(btnRecibo_, &QPushButton::clicked, this, &VistaDeHistorico::ReciboClick);
   }
-  connect(btnVisualizar_, &QPushButton::clicked, this, &VistaDeHistorico::VisualizarClick);
+  connect(btnVisualizar_, &QPushButton::clicked, this, [this] { VisualizarClick(false); });
+  if (btnVisualizarRecibo_ != nullptr) {
+    connect(btnVisualizarRecibo_, &QPushButton::clicked, this, [this] { VisualizarClick(true); });
+  }
   // The engine loaded the history when it showed the view: the copy follows.
   connect(
       &console, &ConsoleDaJanela::VistaTrocada, this,
@@ -105,6 +117,9 @@ VistaDeHistorico::VistaDeHistorico(app::Motor& motor, ConsoleDaJanela& console,
 void VistaDeHistorico::DefinirVisualizacao(Visualizar visualizar) {
   visualizar_ = std::move(visualizar);
   btnVisualizar_->setEnabled(static_cast<bool>(visualizar_));
+  if (btnVisualizarRecibo_ != nullptr) {
+    btnVisualizarRecibo_->setEnabled(static_cast<bool>(visualizar_));
+  }
 }
 
 void VistaDeHistorico::Atualizar() {
@@ -163,10 +178,10 @@ void VistaDeHistorico::ReciboClick() {
       false, QStringLiteral("imprimir o Comprovante / Recibo"), btnRecibo_);
 }
 
-void VistaDeHistorico::VisualizarClick() {
+void VistaDeHistorico::VisualizarClick(bool recibo) {
   const QModelIndex atual = grdLista_->currentIndex();
   if (!visualizar_ || !atual.isValid()) return;
-  visualizar_(*descricao_.tipo, static_cast<std::size_t>(atual.row()));
+  visualizar_(*descricao_.tipo, static_cast<std::size_t>(atual.row()), recibo);
 }
 
 void VistaDeHistorico::NoMotor(std::function<QString(app::Controlador&)> acao, bool comLista,

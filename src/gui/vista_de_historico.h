@@ -47,8 +47,10 @@ class VistaDeHistorico final : public QWidget {
   Q_OBJECT
 
  public:
-  // The preview of the ticket of row `linha` of the history list of `tipo`.
-  using Visualizar = std::function<void(const dispatch::TipoDeTicket& tipo, std::size_t linha)>;
+  // The preview of row `linha` of the history list of `tipo`: its reprint, or with `recibo`
+  // the order's receipt.
+  using Visualizar =
+      std::function<void(const dispatch::TipoDeTicket& tipo, std::size_t linha, bool recibo)>;
 
   VistaDeHistorico(app::Motor& motor, ConsoleDaJanela& console,
                    const DescricaoDoHistorico& descricao, QWidget* pai = nullptr);
@@ -62,11 +64,13 @@ class VistaDeHistorico final : public QWidget {
   // Null on the comandas' history.
   QPushButton* BotaoRecibo() const { return btnRecibo_; }
   QPushButton* BotaoVisualizar() const { return btnVisualizar_; }
+  // Null on the comandas' history.
+  QPushButton* BotaoVisualizarRecibo() const { return btnVisualizarRecibo_; }
   // The outcome of the last action, or what failed.
   QString Resultado() const { return lblResultado_->text(); }
 
-  // "Visualizar" calls `visualizar` with the list's current row; without one the button stays
-  // disabled.
+  // "Visualizar" and "Visualizar Recibo" call `visualizar` with the list's current row; without
+  // one the buttons stay disabled.
   void DefinirVisualizacao(Visualizar visualizar);
 
   // Takes a new copy of the whole history from the engine (the engine loads it when it shows
@@ -78,7 +82,7 @@ class VistaDeHistorico final : public QWidget {
   void ItemClicado(const QModelIndex& indice);
   void ReimprimirClick();
   void ReciboClick();
-  void VisualizarClick();
+  void VisualizarClick(bool recibo);
 
   // Runs `acao` on the engine thread, then copies the history (the list as well when
   // `comLista`) and shows the copy and the action's message. `botao` is enabled again then.
@@ -95,6 +99,7 @@ class VistaDeHistorico final : public QWidget {
   QPushButton* btnReimprimir_ = nullptr;
   QPushButton* btnRecibo_ = nullptr;
   QPushButton* btnVisualizar_ = nullptr;
+  QPushButton* btnVisualizarRecibo_ = nullptr;
   QLabel* lblResultado_ = nullptr;
   Visualizar visualizar_;
   // A copy being shown: the list's row moves it makes are not the operator's.

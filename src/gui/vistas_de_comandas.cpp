@@ -40,13 +40,13 @@ VistasDeComandas VistasDeComandas::Instalar(QTabWidget& paginas, app::Motor& mot
   v.pedidosImpressos = NaAba(paginas, "tbPedidosImpressao",
                              new VistaDeHistorico(motor, console, kHistoricoDePedidos));
   // "Visualizar": what "Reimprimir" would send for the selected row (the engine's selection,
-  // which follows the list's current row), as it would print.
+  // which follows the list's current row), as it would print; "Visualizar Recibo": what
+  // "Comprovante / Recibo" would.
   for (VistaDeHistorico* historico : {v.comandasImpressas, v.pedidosImpressos}) {
     if (historico == nullptr) continue;
     historico->DefinirVisualizacao(
-        [historico, &motor](const dispatch::TipoDeTicket& tipo, std::size_t /*linha*/) {
-          AbrirVisualizacao(historico, motor, tipo, false);
-        });
+        [historico, &motor](const dispatch::TipoDeTicket& tipo, std::size_t /*linha*/,
+                            bool recibo) { AbrirVisualizacao(historico, motor, tipo, recibo); });
   }
   return v;
 }

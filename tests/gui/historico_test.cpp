@@ -4,58 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "app/operator_fixture.h"
 #include "bancada_da_janela.h"
 #include "gui/vistas_de_comandas.h"
+#include "loja_na_janela.h"
 
 namespace kelmora::testing {
 namespace {
 
 using gui::ModeloDaGrade;
 using gui::VistaDeHistorico;
-
-// The shop's scenario in the window over the simulator and the virtual printers, configured
-// and one "Refresh" run (every printer refusing during it when `recusando`, online after).
-struct LojaNaJanela {
-  explicit LojaNaJanela(bool recusando = false) {
-    if (recusando) {
-      for (auto* impressora : {&e.cozinha, &e.bar, &e.recibos})
-        impressora->Comando("estado recusando");
-    }
-    const bool salvo = b.motor
-                           ->Executar([this](app::Controlador& c) {
-                             return c.Configuracoes().Salvar(e.Configuracao()).salvo;
-                           })
-                           .get();
-    if (!salvo) throw std::runtime_error("settings not saved");
-    Clicar("imgAtualizar");
-    if (recusando) {
-      for (auto* impressora : {&e.cozinha, &e.bar, &e.recibos})
-        impressora->Comando("estado online");
-    }
-    e->LimparRequisicoes();
-  }
-
-  // A side bar button, and what the engine and the window make of it.
-  void Clicar(const char* botao) {
-    b.janela->Botao(QString::fromUtf8(botao))->click();
-    b.Sincronizar();
-  }
-  // A mouse click on a cell of a grid, and what follows.
-  void ClicarCelula(QTableView* grade, int linha, int coluna) {
-    const QRect celula = grade->visualRect(grade->model()->index(linha, coluna));
-    ASSERT_TRUE(celula.isValid()) << linha << "," << coluna;
-    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
-    b.Sincronizar();
-  }
-  std::vector<int> Numeros(const std::string& sql) {
-    return b.motor->Executar([&sql](app::Controlador& c) { return Codigos(c.Estado().banco, sql); })
-        .get();
-  }
-
-  Estrada e{CenarioDaLoja};
-  BancadaDaJanela b{e, app::OpcoesDoControlador{e->UrlBase(), e.sim.ArquivoCA(), 3600.0}};
-};
 
 QStringList Cabecalhos(const QAbstractItemModel& modelo) {
   QStringList nomes;
@@ -129,19 +86,35 @@ TEST_P(GradesDoHistorico, ShowTheColumnsAlternatingColoursAndMarksOfTheSelectedR
   EXPECT_EQ(itens.index(0, 0).data(Qt::DecorationRole).value<QPixmap>().toImage(),
             ModeloDaGrade::FiguraMarcada().toImage());
   EXPECT_NE(ModeloDaGrade::FiguraMarcada().toImage(), ModeloDaGrade::FiguraDesmarcada().toImage());
+  // Only the mark column's cells are drawn as marks; the others show their text.
+  EXPECT_TRUE(itens.index(0, 0).data(ModeloDaGrade::kPapelDaMarca).toBool());
+  for (int coluna = 1; coluna < itens.columnCount(); ++coluna) {
+    EXPECT_FALSE(itens.index(0, coluna).data(ModeloDaGrade::kPapelDaMarca).isValid()) << coluna;
+  }
 
   // "Visualizar" opens the ticket preview; a hook given instead gets the kind and the list's
   // current row.
   EXPECT_TRUE(vista->BotaoVisualizar()->isEnabled());
   std::string letra;
   std::size_t linha = 99;
-  vista->DefinirVisualizacao([&](const dispatch::TipoDeTicket& tipo, std::size_t l) {
+  std::vector<bool> recibos;
+  vista->DefinirVisualizacao([&](const dispatch::TipoDeTicket& tipo, std::size_t l, bool recibo) {
     letra = tipo.letra;
     linha = l;
+    recibos.push_back(recibo);
   });
   vista->BotaoVisualizar()->click();
   EXPECT_EQ(letra, caso.letra);
   EXPECT_EQ(linha, 1u);
+  // The orders' history also previews the receipt.
+  EXPECT_EQ(vista->BotaoVisualizarRecibo() != nullptr, vista->BotaoRecibo() != nullptr);
+  if (vista->BotaoVisualizarRecibo() != nullptr) {
+    EXPECT_TRUE(vista->BotaoVisualizarRecibo()->isEnabled());
+    vista->BotaoVisualizarRecibo()->click();
+  }
+  const std::vector<bool> esperados =
+      vista->BotaoRecibo() != nullptr ? std::vector<bool>{false, true} : std::vector<bool>{false};
+  EXPECT_EQ(recibos, esperados);
 }
 
 const QStringList kColunasDosPedidos = {"CodigoPedido",

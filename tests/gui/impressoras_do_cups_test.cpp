@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -37,8 +38,10 @@ TEST(FImpressoraNoCups, ListsThePrivateSchedulersQueuesAndChoosesOne) {
   gui::AbaConfiguracao* aba = b.janela->Configuracao();
   auto* via = Achar<QSpinBox>(aba, "seVia");
   via->setValue(3);
-  // The receipt model the test page is printed with (as the settings hold it).
+  // The test page is printed with the receipt model selected on screen, not yet saved, rather
+  // than the one the settings hold.
   b.motor->Executar([](app::Controlador& c) { c.Estado().configuracao.Modelo = "Epson"; }).get();
+  Achar<QComboBox>(aba, "cbModelo")->setCurrentText(QStringLiteral("Elgin"));
 
   QTest::mouseClick(Achar<QToolButton>(aba, "SpeedButton1"), Qt::LeftButton);
   b.Sincronizar();
@@ -58,7 +61,7 @@ TEST(FImpressoraNoCups, ListsThePrivateSchedulersQueuesAndChoosesOne) {
   b.Sincronizar();
   EXPECT_EQ(CaixasAbertas(b, QStringLiteral("Teste de Impressão")),
             QStringList{QStringLiteral("Verifique se saiu a impressão na impressora : "
-                                       "RAW:Cozinha\r\nModelo : Epson\r\n")});
+                                       "RAW:Cozinha\r\nModelo : Elgin\r\n")});
 
   QTest::mouseClick(Achar<QPushButton>(dialogo, "btnComprovante"), Qt::LeftButton);
   b.Sincronizar();

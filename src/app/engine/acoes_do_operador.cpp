@@ -56,9 +56,12 @@ bool AcoesDoOperador::LimparTabelas() {
   return dispatch::LimparTabelas(estado_.Impressao());
 }
 
-dispatch::ResultadoTeste AcoesDoOperador::TestarImpressora(std::string_view porta) {
-  return Protegido(estado_.Impressao(), "ImprimirTeste", dispatch::ResultadoTeste{},
-                   [&] { return dispatch::ImprimirTeste(estado_.Impressao(), porta); });
+dispatch::ResultadoTeste AcoesDoOperador::TestarImpressora(std::string_view porta,
+                                                           std::optional<std::string> modelo) {
+  return Protegido(estado_.Impressao(), "ImprimirTeste", dispatch::ResultadoTeste{}, [&] {
+    return modelo ? dispatch::ImprimirTeste(estado_.Impressao(), porta, *modelo)
+                  : dispatch::ImprimirTeste(estado_.Impressao(), porta);
+  });
 }
 
 bool AcoesDoOperador::BuscarGrupos() {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/engine/estado_do_controlador.h"
@@ -45,8 +46,10 @@ class AcoesDoOperador {
   // the tables were emptied.
   bool LimparTabelas();
 
-  // The printer test page on port `porta` with the settings' receipt printer model.
-  dispatch::ResultadoTeste TestarImpressora(std::string_view porta);
+  // The printer test page on port `porta` with the settings' receipt printer model, or with
+  // `modelo` (the one selected on the settings view, perhaps not saved yet).
+  dispatch::ResultadoTeste TestarImpressora(std::string_view porta,
+                                            std::optional<std::string> modelo = std::nullopt);
   // The groups and their printers from the service into RMDGrupo (false when the service gave
   // no usable answer), the group to test, and the test page on its printer.
   bool BuscarGrupos();
