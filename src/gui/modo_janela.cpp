@@ -13,6 +13,7 @@
 
 #include "app/cli/ambiente_do_programa.h"
 #include "app/cli/command_line.h"
+#include "app/cli/inicio_automatico.h"
 #include "app/cli/modo_headless.h"
 #include "app/engine/motor.h"
 #include "gui/console_da_janela.h"
@@ -81,6 +82,8 @@ int Janela(const app::CommandLine& linha, std::istream&, std::ostream&, std::ost
   ConsoleDaJanela console;
   app::AmbienteDoPrograma ambiente(raiz);
   app::DependenciasDoControlador dependencias = ambiente.Dependencias(console);
+  // The first start from this data root makes the desktop start the window at login.
+  app::AgendarInicioAutomatico(raiz, dependencias.log);
   dependencias.vistas = &console;
   app::Motor motor(dependencias, app::OpcoesDoControlador{linha.Valor("--api-url"),
                                                           linha.Valor("--ca-file"), intervalo});

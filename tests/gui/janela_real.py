@@ -116,6 +116,9 @@ def principal():
     ambiente = dict(os.environ)
     for variavel in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY"):
         ambiente.pop(variavel, None)
+    # The window's first start writes its desktop autostart entry: into the test's folder,
+    # never into the session of whoever runs the suite.
+    ambiente["XDG_CONFIG_HOME"] = os.path.join(trabalho, "config")
 
     # The X server picks a free display and tells its number on a pipe.
     leitura, escrita = os.pipe()

@@ -7,6 +7,7 @@
 #include "app/cli/subcomando_renderizar.h"
 #include "app/cli/subcomandos_da_impressora.h"
 #include "app/cli/subcomandos_do_operador.h"
+#include "app/cli/subcomandos_do_servico.h"
 
 namespace kelmora::app {
 
@@ -16,6 +17,9 @@ const std::vector<Subcomando>& Subcomandos() {
                                      SubcomandoImprimir(), SubcomandoStatus()};
     for (Subcomando& doOperador : SubcomandosDoOperador()) {
       lista.push_back(std::move(doOperador));
+    }
+    for (Subcomando& doServico : SubcomandosDoServico()) {
+      lista.push_back(std::move(doServico));
     }
     return lista;
   }();
