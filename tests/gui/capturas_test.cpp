@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QString>
 
+#include "gui/aba_configuracao.h"
 #include "loja_na_janela.h"
 
 namespace kelmora::testing {
@@ -18,6 +19,10 @@ TEST(CapturasDaJanela, EachViewIsShownAndPictured) {
   ASSERT_TRUE(QDir().mkpath(pasta));
   LojaNaJanela loja;
   loja.b.janela->resize(1100, 700);
+  // The shop's settings were saved through the engine: the settings view shows them as at the
+  // next start.
+  loja.b.janela->Configuracao()->CarregarDoMotor();
+  loja.b.Sincronizar();
 
   struct Vista {
     const char* botao;

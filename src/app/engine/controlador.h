@@ -42,8 +42,13 @@
 //   btnConfirmarConfiguracaoClick  Configuracoes().Salvar(nova)
 //   BitBtn6Click                   Operador().LimparTabelas()
 //   BitBtn7Click                   Operador().BuscarGrupos(), then the printer test dialog
+//   SpeedButton1Click              the printer test dialog on the system's printer queues
+//                                  (DependenciasDoControlador::spooler)
+//   TFImpressora "Testar Impressão"  Operador().TestarImpressora(porta, model on screen), or
+//                                  for a group SelecionarGrupo(linha), TestarImpressoraDoGrupo()
 //   "Reimprimir"                   Operador().Reimprimir(kTicketComanda | kTicketPedido)
 //   "Comprovante / Recibo"         Operador().ReimprimirRecibo()
+//   "Visualizar", "Visualizar Recibo"  Operador().VisualizarReimpressao(tipo, recibo)
 //   "Ignorar Pendentes"            Operador().IgnorarPendentes(kTicketComanda | kTicketPedido)
 //   the history grids' row moves   Operador().SelecionarNoHistorico(tipo, linha)
 //   the item grids' clicks         Operador().AlternarMarca(tipo, linha)
