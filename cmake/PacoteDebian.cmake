@@ -39,7 +39,11 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Norvadelix <suporte@norvadelix.com.br>")
+# Who answers for the package: set it for a release (-DKELMORA_PACOTE_MANTENEDOR="Nome <e-mail>");
+# the default names no real address.
+set(KELMORA_PACOTE_MANTENEDOR "ControleImpressaoKelmoraPDV <mantenedor@example.invalid>"
+    CACHE STRING "Maintainer field of the Debian package")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KELMORA_PACOTE_MANTENEDOR}")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_PACKAGE_DESCRIPTION
     "Busca as comandas e os pedidos do KelmoraPDV e imprime os tickets da cozinha e os\ncomprovantes de entrega nas impressoras térmicas (rede, serial, CUPS). Com janela (Qt 6)\nou sem janela (--headless), também como serviço do systemd.")
