@@ -11,14 +11,18 @@
 #include <optional>
 #include <ostream>
 
+#include "app/cli/agendar_tarefa.h"
 #include "app/cli/ambiente_do_programa.h"
 #include "app/cli/command_line.h"
 #include "app/cli/inicio_automatico.h"
 #include "app/cli/modo_headless.h"
+#include "app/cli/verificar_bibliotecas.h"
 #include "app/engine/motor.h"
 #include "gui/console_da_janela.h"
 #include "gui/f_principal_ci.h"
+#include "platform/executar_como_administrador.h"
 #include "platform/instancia_unica.h"
+#include "platform/locais_de_partida.h"
 #include "platform/pedido_de_parada.h"
 
 namespace kelmora::gui {
@@ -88,6 +92,17 @@ int Janela(const app::CommandLine& linha, std::istream&, std::ostream&, std::ost
   app::Motor motor(dependencias, app::OpcoesDoControlador{linha.Valor("--api-url"),
                                                           linha.Valor("--ca-file"), intervalo});
   TFPrincipalCI janela(motor, console);
+  // On Windows the window's creation also writes the runtime libraries it lacks and, at the
+  // first start from this program folder, sets up the logon task, whose registration asks for
+  // elevation (owned by this window, answered within two minutes). Elsewhere there is no such
+  // folder: the autostart entry above does that job.
+  if (const auto pasta = platform::PastaDaTarefaDeLogon()) {
+    app::VerificarBibliotecas(*pasta);
+    app::AgendarTarefa(*pasta, dependencias.paginas, [&janela](const std::filesystem::path& lote) {
+      return platform::ExecutarComoAdministrador(
+          static_cast<platform::JanelaNativa>(janela.winId()), lote, {}, std::chrono::minutes(2));
+    });
+  }
   janela.show();
   // SIGTERM or SIGINT (the session ending, a service manager) ends the event loop as the exit
   // actions do, without their question: the engine then stops between two steps.

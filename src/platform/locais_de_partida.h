@@ -21,6 +21,11 @@ std::optional<std::filesystem::path> PastaDeServicosDoUsuario();
 // The system's units that the administrator writes: /etc/systemd/system.
 std::optional<std::filesystem::path> PastaDeServicosDoSistema();
 
+// The folder where the Windows logon task of the window is set up: the running program's own
+// folder, as the task starts it there. Nothing off Windows, which has no such task (the
+// desktop's autostart entry does that job).
+std::optional<std::filesystem::path> PastaDaTarefaDeLogon();
+
 // Whether this process runs as the system administrator (root).
 bool Administrador();
 

@@ -47,6 +47,10 @@ std::optional<std::filesystem::path> PastaDeServicosDoSistema() {
   return std::filesystem::path("/etc/systemd/system");
 }
 
+std::optional<std::filesystem::path> PastaDaTarefaDeLogon() {
+  return std::nullopt;
+}
+
 bool Administrador() {
   return geteuid() == 0;
 }

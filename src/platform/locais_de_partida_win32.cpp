@@ -1,3 +1,7 @@
+#include <windows.h>
+
+#include <string>
+
 #include "platform/locais_de_partida.h"
 
 namespace kelmora::platform {
@@ -17,6 +21,21 @@ std::optional<std::filesystem::path> PastaDeServicosDoUsuario() {
 }
 
 std::optional<std::filesystem::path> PastaDeServicosDoSistema() {
+  return std::nullopt;
+}
+
+std::optional<std::filesystem::path> PastaDaTarefaDeLogon() {
+  // Long installation paths: the buffer grows until the whole name fits.
+  std::wstring caminho(MAX_PATH, L'\0');
+  for (int tentativa = 0; tentativa < 6; ++tentativa) {
+    const DWORD n = GetModuleFileNameW(nullptr, caminho.data(), static_cast<DWORD>(caminho.size()));
+    if (n == 0) return std::nullopt;
+    if (n < caminho.size()) {
+      caminho.resize(n);
+      return std::filesystem::path(caminho).parent_path();
+    }
+    caminho.resize(caminho.size() * 2);
+  }
   return std::nullopt;
 }
 
