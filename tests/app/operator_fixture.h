@@ -85,4 +85,15 @@ inline std::vector<int> Coluna(const store::RecordSet& rs, const char* campo) {
   return valores;
 }
 
+// The shop's item and add-on names a job's text holds, joined by "+".
+inline std::string Nomes(const std::string& trabalho) {
+  std::string nomes;
+  for (const char* nome : {"Pizza", "Borda recheada", "Coca-Cola", "Pudim", "Suco", "Calabresa",
+                           "Catupiry", "Mate", "Sorvete", "Chope"}) {
+    if (trabalho.find(nome) != std::string::npos)
+      nomes += (nomes.empty() ? "" : "+") + std::string(nome);
+  }
+  return nomes;
+}
+
 }  // namespace kelmora::testing

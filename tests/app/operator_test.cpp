@@ -10,6 +10,7 @@ namespace {
 using testing::Codigos;
 using testing::Coluna;
 using testing::Estrada;
+using testing::Nomes;
 
 constexpr const char* kMarcas =
     "select CODIGOCOMANDAPRODUTO*10 + coalesce(IMPRESSO,0) from COMANDAPRODUTO union all "
@@ -97,17 +98,6 @@ void PrintTo(const Reimpressao& r, std::ostream* os) {
 }
 
 class Reimprimir : public ::testing::TestWithParam<Reimpressao> {};
-
-// The shop's item and add-on names a job's text holds, joined by "+".
-std::string Nomes(const std::string& trabalho) {
-  std::string nomes;
-  for (const char* nome : {"Pizza", "Borda recheada", "Coca-Cola", "Pudim", "Suco", "Calabresa",
-                           "Catupiry", "Mate", "Sorvete", "Chope"}) {
-    if (trabalho.find(nome) != std::string::npos)
-      nomes += (nomes.empty() ? "" : "+") + std::string(nome);
-  }
-  return nomes;
-}
 
 TEST_P(Reimprimir, PrintsTheMarkedItemsOnlyAndNeverMarksNorReports) {
   const Reimpressao& caso = GetParam();

@@ -14,7 +14,7 @@
 #include "bancada_da_janela.h"
 #include "gui/aba_configuracao.h"
 #include "gui/f_impressora.h"
-#include "platform/spooler.h"
+#include "support/filas_instaladas.h"
 
 // What the settings tab's and the printer dialog's tests share.
 namespace kelmora::testing {
@@ -39,21 +39,6 @@ inline QStringList CaixasAbertas(BancadaDaJanela& b, const QString& titulo) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   return textos;
 }
-
-// The spooler a test lists: these queue names, every document taken.
-class FilasDeTeste final : public platform::Spooler {
- public:
-  explicit FilasDeTeste(std::vector<std::string> filas) : filas_(std::move(filas)) {}
-  std::vector<std::string> Impressoras() const override { return filas_; }
-  std::optional<std::string> ImpressoraPadrao() const override { return std::nullopt; }
-  std::optional<platform::ErroSpooler> ImprimirRaw(const std::string&, const std::string&,
-                                                   std::string_view) override {
-    return std::nullopt;
-  }
-
- private:
-  std::vector<std::string> filas_;
-};
 
 // The names ListPrinters shows, in order.
 inline QStringList Listadas(gui::TFImpressora& dialogo) {

@@ -381,7 +381,7 @@ TEST(AbaConfiguracao, TheRealLimparTabelasQuestionDefaultsToNo) {
 // writes the chosen one as "RAW:" and its name (a network printer without its server), and the
 // copies become 1 even when they were 3. Nothing selected stops with a message.
 TEST(FImpressora, PickerWritesTheChosenQueueAndSetsOneCopy) {
-  FilasDeTeste filas({"Caixa", "\\\\CAIXA\\ELGIN I9", "Cozinha"});
+  FilasInstaladas filas({"Caixa", "\\\\CAIXA\\ELGIN I9", "Cozinha"});
   BancadaDaJanela b(app::OpcoesDoControlador{"https://127.0.0.1:9/api/", std::nullopt, 3600.0},
                     &filas, nullptr);
   gui::AbaConfiguracao* aba = b.janela->Configuracao();

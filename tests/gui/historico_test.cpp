@@ -21,17 +21,6 @@ QStringList Cabecalhos(const QAbstractItemModel& modelo) {
   return nomes;
 }
 
-// The shop's item and add-on names a printed job holds, joined by "+".
-std::string Nomes(const std::string& trabalho) {
-  std::string nomes;
-  for (const char* nome : {"Pizza", "Borda recheada", "Coca-Cola", "Pudim", "Suco", "Calabresa",
-                           "Catupiry", "Mate", "Sorvete", "Chope"}) {
-    if (trabalho.find(nome) != std::string::npos)
-      nomes += (nomes.empty() ? "" : "+") + std::string(nome);
-  }
-  return nomes;
-}
-
 // The grids of the two printed histories: their columns, their cells as the engine copied
 // them, the two row colours, the mark pictures, and the hook of "Visualizar".
 struct Grades {

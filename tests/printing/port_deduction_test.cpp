@@ -7,6 +7,7 @@
 #include "platform/caminho_da_porta.h"
 #include "printing/erro_impressora.h"
 #include "printing/pos_device.h"
+#include "support/filas_instaladas.h"
 #include "support/temp_dir.h"
 
 namespace kelmora::printing {
@@ -186,23 +187,8 @@ TEST_F(Device, ActivationFailures) {
   EXPECT_TRUE(testing::ArquivosSob(dir_.Caminho()).empty()) << "a refused port wrote a file";
 }
 
-// The spooler's queues as the system lists them.
-class FilasInstaladas final : public platform::Spooler {
- public:
-  explicit FilasInstaladas(std::vector<std::string> filas) : filas_(std::move(filas)) {}
-  std::vector<std::string> Impressoras() const override { return filas_; }
-  std::optional<std::string> ImpressoraPadrao() const override { return std::nullopt; }
-  std::optional<platform::ErroSpooler> ImprimirRaw(const std::string&, const std::string&,
-                                                   std::string_view) override {
-    return std::nullopt;
-  }
-
- private:
-  std::vector<std::string> filas_;
-};
-
 TEST_F(Device, QueuesNamedLikePortsAreFoundInTheSpooler) {
-  FilasInstaladas spooler({"Comanda Cozinha", "COMPRAS", "COM1"});
+  testing::FilasInstaladas spooler({"Comanda Cozinha", "COMPRAS", "COM1"});
   TPosDevice device({dir_.Caminho(), dir_.Caminho() / "Portas", &spooler, nullptr});
   for (const auto& [porta, tipo] :
        {std::pair{"comanda cozinha", T::dtRawPrinter}, std::pair{"Compras", T::dtRawPrinter},
