@@ -11,7 +11,6 @@ if(MSVC)
   if(KELMORA_WERROR)
     target_compile_options(kelmora_common INTERFACE /WX)
   endif()
-  target_compile_definitions(kelmora_common INTERFACE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0A00)
 else()
   target_compile_options(kelmora_common INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual
@@ -28,6 +27,19 @@ else()
   endif()
   target_compile_definitions(kelmora_common INTERFACE _GLIBCXX_ASSERTIONS
     $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+  # mingw-w64 keeps the stack protector's and the fortified calls' checks in libssp, which the
+  # compiler links when the link step too is told of the protector.
+  if(MINGW)
+    target_link_options(kelmora_common INTERFACE -fstack-protector-strong)
+  endif()
+endif()
+
+# The Windows headers as the platform layer uses them, with either compiler: no min/max macros,
+# no winsock.h inside windows.h (winsock2.h is the one used), Windows 10's API as of 1703 (the
+# TCP acknowledgement query; entrega_tcp_win32.cpp falls back where the system lacks it).
+if(WIN32)
+  target_compile_definitions(kelmora_common INTERFACE NOMINMAX WIN32_LEAN_AND_MEAN
+                                                       _WIN32_WINNT=0x0A00 NTDDI_VERSION=0x0A000003)
 endif()
 
 if(KELMORA_SANITIZE)

@@ -1,5 +1,6 @@
-#include <wincrypt.h>
 #include <windows.h>
+// windows.h first: the crypto API's header (with DPAPI's) needs its types.
+#include <wincrypt.h>
 
 #include "platform/data_protection.h"
 

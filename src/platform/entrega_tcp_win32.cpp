@@ -1,5 +1,6 @@
-#include <mstcpip.h>
 #include <winsock2.h>
+// winsock2.h first: the TCP query's header needs its types.
+#include <mstcpip.h>
 #include <ws2tcpip.h>
 
 #include <algorithm>
@@ -31,7 +32,7 @@ EntregaTcp Verificar(SOCKET s, std::uint64_t bytesEscritos) {
     entrega.situacao = EntregaTcp::Situacao::Entregue;
     return entrega;
   }
-  if (info.State == TcpConnectionStateClosed) {
+  if (info.State == TCPSTATE_CLOSED) {
     entrega.situacao = EntregaTcp::Situacao::Interrompida;
     entrega.erro = std::error_code(WSAECONNRESET, std::system_category());
     return entrega;

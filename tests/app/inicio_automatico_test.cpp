@@ -34,6 +34,9 @@ TEST(InicioAutomatico, ArgumentoDoExecSegueAsRegrasDaEntradaDeDesktop) {
 }
 
 TEST(InicioAutomatico, EntradaIniciaOProgramaNaPastaDeDados30SegundosDepoisDoLogin) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the paths are Linux's: absolute there, drive-relative on Windows";
+#endif
   const auto entrada = EntradaDeInicioAutomatico("/opt/Kelmora PDV/ControleImpressaoKelmoraPDV",
                                                  "/srv/dados da loja");
   ASSERT_TRUE(entrada);

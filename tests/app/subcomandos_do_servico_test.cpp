@@ -15,6 +15,9 @@ using testing::LerTudo;
 using testing::TempDir;
 
 TEST(ServicoDoSystemd, UnidadeDoUsuario) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the paths are Linux's: absolute there, drive-relative on Windows";
+#endif
   EXPECT_EQ(UnidadeDoServico(ModoDoServico::Usuario, "/opt/Kelmora PDV/ControleImpressaoKelmoraPDV",
                              "/home/ana/dados 100%"),
             "[Unit]\n"
@@ -34,6 +37,9 @@ TEST(ServicoDoSystemd, UnidadeDoUsuario) {
 }
 
 TEST(ServicoDoSystemd, UnidadeDoSistemaRodaComoOUsuarioDedicado) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the paths are Linux's: absolute there, drive-relative on Windows";
+#endif
   EXPECT_EQ(UnidadeDoServico(ModoDoServico::Sistema, "/usr/bin/ControleImpressaoKelmoraPDV",
                              "/var/lib/ControleImpressaoKelmoraPDV"),
             "[Unit]\n"

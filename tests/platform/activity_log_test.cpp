@@ -104,9 +104,12 @@ TEST_F(ActivityLogTest, SwitchOffMarkerStopsOnlyTheMainWindowLog) {
 TEST_F(ActivityLogTest, MarkerAndFoldersChangedWhileTheProgramRunsCountAtTheNextLine) {
   FileActivityLog log = Principal();
   const auto horaAntiga = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
-  std::filesystem::last_write_time(dir_.Caminho(), horaAntiga);
+  // The root aged, so that its listing is reused while its time stays. Windows' C runtime cannot
+  // set a folder's time: there the listing is made again at each line, with the same outcome.
+  std::error_code semHora;
+  std::filesystem::last_write_time(dir_.Caminho(), horaAntiga, semHora);
   log.RegistrarLog("FPrincipalCI", "Tick", "1");
-  std::filesystem::last_write_time(dir_.Caminho(), horaAntiga);
+  std::filesystem::last_write_time(dir_.Caminho(), horaAntiga, semHora);
   log.RegistrarLog("FPrincipalCI", "Tick", "2");
 
   std::ofstream(dir_.Caminho() / "DesabilitaLog.TXT");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 #include "platform/data_protection.h"
 #include "support/temp_dir.h"
@@ -25,6 +26,11 @@ TEST(DataProtection, RoundTripsAndCreatesAnOwnerOnlyKeyOnFirstUse) {
   EXPECT_NE(protecao.Proteger(segredo), protegido);
   EXPECT_EQ(protecao.Desproteger(protecao.Proteger("")), "");
 
+#ifdef _WIN32
+  // DPAPI keeps the machine's key itself: nothing is written under the root.
+  EXPECT_FALSE(std::filesystem::exists(raiz / MachineDataProtection::kArquivoChave));
+  return;
+#endif
   const auto chave = raiz / MachineDataProtection::kArquivoChave;
   EXPECT_EQ(std::filesystem::file_size(chave), 32u);
   const auto permissoes = std::filesystem::status(chave).permissions();
@@ -35,19 +41,29 @@ TEST(DataProtection, RoundTripsAndCreatesAnOwnerOnlyKeyOnFirstUse) {
 TEST(DataProtection, WhatThisMachineDidNotProtectDoesNotUnprotect) {
   TempDir dir;
   const MachineDataProtection maquina(dir.Caminho() / "a");
-  const MachineDataProtection outraMaquina(dir.Caminho() / "b");
   const std::string protegido = maquina.Proteger("segredo");
   std::string danificado = protegido;
-  danificado[danificado.size() / 2] = danificado[danificado.size() / 2] == 'A' ? 'B' : 'A';
-
-  for (const std::string& valor :
-       {outraMaquina.Proteger("segredo"), danificado, std::string("minhasenha"),
-        std::string("bWluaGFzZW5oYQ=="), std::string(""), std::string("@@@")}) {
+  // Damage near the end, where every form keeps what is authenticated (cipher text, signature):
+  // Wine's DPAPI does not authenticate the description in the middle of its blob.
+  char& letra = danificado[danificado.size() - 8];
+  letra = letra == 'A' ? 'B' : 'A';
+  std::vector<std::string> alheios = {danificado, std::string("minhasenha"),
+                                      std::string("bWluaGFzZW5oYQ=="), std::string(""),
+                                      std::string("@@@")};
+#ifndef _WIN32
+  // Off Windows a machine is its key file: another root stands for another machine. DPAPI's key
+  // is the machine's own, whatever the root.
+  alheios.push_back(MachineDataProtection(dir.Caminho() / "b").Proteger("segredo"));
+#endif
+  for (const std::string& valor : alheios) {
     EXPECT_EQ(maquina.Desproteger(valor), std::nullopt) << valor;
   }
 }
 
 TEST(DataProtection, ADamagedKeyFileFailsProtectionAndIsNotReplaced) {
+#ifdef _WIN32
+  GTEST_SKIP() << "DPAPI keeps no key file";
+#endif
   TempDir dir;
   const MachineDataProtection protecao(dir.Caminho());
   const std::string protegido = protecao.Proteger("segredo");

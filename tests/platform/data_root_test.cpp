@@ -11,6 +11,19 @@ namespace {
 
 using testing::TempDir;
 
+// Sets or, with nullptr, removes a variable of this process's environment.
+void DefinirVariavel(const char* nome, const char* valor) {
+#ifdef _WIN32
+  _putenv_s(nome, valor != nullptr ? valor : "");
+#else
+  if (valor != nullptr) {
+    setenv(nome, valor, 1);
+  } else {
+    unsetenv(nome);
+  }
+#endif
+}
+
 TEST(DataRoot, DataDirMovesTheWholeRootTempIncluded) {
   TempDir dir;
   const DataRoot raiz = DataRoot::Resolver(dir.Caminho());
@@ -24,13 +37,9 @@ TEST(DataRoot, EnvironmentVariableGivesTheDefaultRoot) {
   TempDir dir;
   const char* antes = std::getenv("NORVADELIX_HOME");
   const std::string guardado = antes ? antes : "";
-  setenv("NORVADELIX_HOME", dir.Caminho().c_str(), 1);
+  DefinirVariavel("NORVADELIX_HOME", dir.Caminho().string().c_str());
   const DataRoot raiz = DataRoot::Resolver(std::nullopt);
-  if (antes) {
-    setenv("NORVADELIX_HOME", guardado.c_str(), 1);
-  } else {
-    unsetenv("NORVADELIX_HOME");
-  }
+  DefinirVariavel("NORVADELIX_HOME", antes != nullptr ? guardado.c_str() : nullptr);
   EXPECT_EQ(raiz.Raiz(), dir.Caminho());
   EXPECT_EQ(raiz.Temp(), dir.Caminho() / "temp");
 }

@@ -6,6 +6,14 @@ namespace kelmora::platform {
 namespace {
 
 TEST(ExecutarProcesso, StatusSaidaFalhaEPrazo) {
+#ifdef _WIN32
+  // Only the Linux service and start-up commands run other programs; on Windows the seam says so.
+  const ResultadoDoProcesso recusado =
+      ExecutarProcesso({"cmd", "/c", "echo um"}, std::chrono::seconds(5));
+  EXPECT_FALSE(recusado.iniciado);
+  EXPECT_NE(recusado.falha.find("cmd"), std::string::npos) << recusado.falha;
+  return;
+#endif
   using std::chrono::milliseconds;
   const struct {
     const char* caso;

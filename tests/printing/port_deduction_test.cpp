@@ -2,6 +2,7 @@
 
 #include <asio.hpp>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/caminho_da_porta.h"
@@ -129,8 +130,14 @@ TEST(PortDeduction, PortNamesOnEachSystem) {
          {std::pair{platform::SistemaDasPortas::Posix, c.posix},
           std::pair{platform::SistemaDasPortas::Windows, c.windows}}) {
       const DestinoDaPorta destino = DestinoDe(p, ambiente, sistema);
-      EXPECT_EQ(destino.recusa.empty() ? destino.caminho : destino.recusa, esperado)
-          << c.texto << (sistema == platform::SistemaDasPortas::Posix ? " (POSIX)" : " (Windows)");
+      const char* qual = sistema == platform::SistemaDasPortas::Posix ? " (POSIX)" : " (Windows)";
+      if (destino.recusa.empty()) {
+        // A file's path in the form of the system the test runs on (Windows' own separator).
+        EXPECT_EQ(std::filesystem::path(destino.caminho), std::filesystem::path(esperado))
+            << c.texto << qual;
+      } else {
+        EXPECT_EQ(destino.recusa, esperado) << c.texto << qual;
+      }
     }
   }
 }

@@ -14,10 +14,18 @@ using testing::Dano;
 
 const platform::LocalDateTime kAgora{2026, 12, 14, 16, 3, 18, 0};
 
-bool SoDoDono(const std::filesystem::path& arquivo) {
+// Off Windows, the file or folder only its owner may use. On Windows the data root's access list
+// is the installer's (RestringirAoDono does nothing there), so nothing is asked of a file.
+bool SoDoDono(const std::filesystem::path& caminho) {
+#ifdef _WIN32
+  static_cast<void>(caminho);
+  return true;
+#else
   using std::filesystem::perms;
-  return (std::filesystem::status(arquivo).permissions() & perms::all) ==
-         (perms::owner_read | perms::owner_write);
+  const perms modo = std::filesystem::status(caminho).permissions() & perms::all;
+  return modo == (std::filesystem::is_directory(caminho) ? perms::owner_all
+                                                         : perms::owner_read | perms::owner_write);
+#endif
 }
 
 std::vector<std::string> Nomes(const std::filesystem::path& pasta) {
@@ -78,8 +86,7 @@ TEST_F(CopiaDeSegurancaTest, CopiesInStepsWithTheWritesBetweenThemChecksNamesAnd
   EXPECT_EQ(ComandasEm(copia.Arquivo()), 4001);
   EXPECT_FALSE(ProblemaNoArquivo(copia.Arquivo()));
   EXPECT_TRUE(SoDoDono(copia.Arquivo()));
-  EXPECT_EQ(std::filesystem::status(Pasta()).permissions() & std::filesystem::perms::all,
-            std::filesystem::perms::owner_all);
+  EXPECT_TRUE(SoDoDono(Pasta()));
 
   // Three more in the same second and one a day later: the three newest stay, newest first.
   for (int i = 0; i < 3; ++i) {

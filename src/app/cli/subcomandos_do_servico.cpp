@@ -202,10 +202,11 @@ int InstalarServico(const CommandLine& linha, const SistemaDoServico& sistema, s
     return 1;
   }
   const bool doSistema = *modo == ModoDoServico::Sistema;
+  const auto pedida = linha.Valor("--data-dir");
   const std::filesystem::path raiz =
-      Absoluto(linha.Valor("--data-dir")
-                   .value_or(doSistema ? std::filesystem::path(kRaizDoServicoDoSistema)
-                                       : sistema.raizDoUsuario));
+      Absoluto(pedida      ? std::filesystem::path(*pedida)
+               : doSistema ? std::filesystem::path(kRaizDoServicoDoSistema)
+                           : sistema.raizDoUsuario);
   const auto unidade = UnidadeDoServico(*modo, *sistema.programa, raiz);
   if (!unidade) {
     erro << nome << ": o caminho do programa (" << sistema.programa->string()
