@@ -7,8 +7,8 @@
 
 // The wire under the service client: one HTTP exchange, request in, answer out. The system's
 // transport is libcurl with OpenSSL (transporte_http_curl.cpp), or WinHTTP on Windows
-// (transporte_http_winhttp.cpp), on one pool of connections and TLS sessions for the whole
-// process; tests put an in-memory service in its place.
+// (transporte_http_winhttp.cpp over platform::EnviarPeloSistema), on one pool of connections and
+// TLS sessions for the whole process; tests put an in-memory service in its place.
 namespace kelmora::api {
 
 struct HttpConfiguracao;
