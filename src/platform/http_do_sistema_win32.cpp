@@ -205,6 +205,30 @@ struct Cadeia {
   }
 };
 
+// `cadeia` checked as a TLS server's for `host` (its name included), with `bandeiras` of the
+// policy. Empty text when it holds.
+std::string PoliticaDeServidor(PCCERT_CHAIN_CONTEXT cadeia, const std::wstring& host,
+                               DWORD bandeiras) {
+  std::wstring nome = host;
+  SSL_EXTRA_CERT_CHAIN_POLICY_PARA ssl{};
+  ssl.cbSize = sizeof ssl;
+  ssl.dwAuthType = AUTHTYPE_SERVER;
+  ssl.pwszServerName = nome.data();
+  CERT_CHAIN_POLICY_PARA politica{};
+  politica.cbSize = sizeof politica;
+  politica.dwFlags = bandeiras;
+  politica.pvExtraPolicyPara = &ssl;
+  CERT_CHAIN_POLICY_STATUS situacao{};
+  situacao.cbSize = sizeof situacao;
+  if (!CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_SSL, cadeia, &politica, &situacao)) {
+    return TextoDaFalha("CertVerifyCertificateChainPolicy", GetLastError());
+  }
+  if (situacao.dwError != 0) {
+    return TextoDaFalha("CertVerifyCertificateChainPolicy", situacao.dwError);
+  }
+  return {};
+}
+
 // The chain of `servidor` built by `motor` (null: the system's) and checked as a TLS server's
 // for `host`. Empty text when it holds.
 std::string VerificarCadeia(HCERTCHAINENGINE motor, PCCERT_CONTEXT servidor,
@@ -217,23 +241,7 @@ std::string VerificarCadeia(HCERTCHAINENGINE motor, PCCERT_CONTEXT servidor,
                                nullptr, &c.cadeia)) {
     return TextoDaFalha("CertGetCertificateChain", GetLastError());
   }
-  std::wstring nome = host;
-  SSL_EXTRA_CERT_CHAIN_POLICY_PARA ssl{};
-  ssl.cbSize = sizeof ssl;
-  ssl.dwAuthType = AUTHTYPE_SERVER;
-  ssl.pwszServerName = nome.data();
-  CERT_CHAIN_POLICY_PARA politica{};
-  politica.cbSize = sizeof politica;
-  politica.pvExtraPolicyPara = &ssl;
-  CERT_CHAIN_POLICY_STATUS situacao{};
-  situacao.cbSize = sizeof situacao;
-  if (!CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_SSL, c.cadeia, &politica, &situacao)) {
-    return TextoDaFalha("CertVerifyCertificateChainPolicy", GetLastError());
-  }
-  if (situacao.dwError != 0) {
-    return TextoDaFalha("CertVerifyCertificateChainPolicy", situacao.dwError);
-  }
-  return {};
+  return PoliticaDeServidor(c.cadeia, host, 0);
 }
 
 // The chain of `servidor` built with the extra authorities `raizes` at hand: it must end in
@@ -262,24 +270,7 @@ std::string VerificarComRaizAvulsa(PCCERT_CONTEXT servidor, const std::wstring& 
       raizes, X509_ASN_ENCODING | PKCS_7_ASN_ENCODING, 0, CERT_FIND_EXISTING, raiz, nullptr);
   if (achada == nullptr) return "a cadeia não termina numa autoridade do arquivo de CA";
   CertFreeCertificateContext(achada);
-  std::wstring nome = host;
-  SSL_EXTRA_CERT_CHAIN_POLICY_PARA ssl{};
-  ssl.cbSize = sizeof ssl;
-  ssl.dwAuthType = AUTHTYPE_SERVER;
-  ssl.pwszServerName = nome.data();
-  CERT_CHAIN_POLICY_PARA politica{};
-  politica.cbSize = sizeof politica;
-  politica.dwFlags = CERT_CHAIN_POLICY_ALLOW_UNKNOWN_CA_FLAG;
-  politica.pvExtraPolicyPara = &ssl;
-  CERT_CHAIN_POLICY_STATUS situacao{};
-  situacao.cbSize = sizeof situacao;
-  if (!CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_SSL, c.cadeia, &politica, &situacao)) {
-    return TextoDaFalha("CertVerifyCertificateChainPolicy", GetLastError());
-  }
-  if (situacao.dwError != 0) {
-    return TextoDaFalha("CertVerifyCertificateChainPolicy", situacao.dwError);
-  }
-  return {};
+  return PoliticaDeServidor(c.cadeia, host, CERT_CHAIN_POLICY_ALLOW_UNKNOWN_CA_FLAG);
 }
 
 // The server's certificate, which the handshake let through whatever its root, checked for
