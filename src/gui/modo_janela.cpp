@@ -98,7 +98,7 @@ int Janela(const app::CommandLine& linha, std::istream&, std::ostream&, std::ost
   // folder: the autostart entry above does that job.
   if (const auto pasta = platform::PastaDaTarefaDeLogon()) {
     app::VerificarBibliotecas(*pasta);
-    app::AgendarTarefa(*pasta, dependencias.paginas, [&janela](const std::filesystem::path& lote) {
+    app::AgendarTarefa(*pasta, [&janela](const std::filesystem::path& lote) {
       return platform::ExecutarComoAdministrador(
           static_cast<platform::JanelaNativa>(janela.winId()), lote, {}, std::chrono::minutes(2));
     });

@@ -14,7 +14,6 @@
 namespace kelmora::app {
 namespace {
 
-using platform::CodePage;
 using testing::ArquivosSob;
 using testing::LerTudo;
 using testing::TempDir;
@@ -24,18 +23,13 @@ std::filesystem::path Dados() {
   return std::filesystem::path(fonte != nullptr ? fonte : ".") / "tests" / "app" / "fixtures";
 }
 
-const platform::CodePageConverter& Paginas() {
-  static const platform::CodePageConverter paginas;
-  return paginas;
-}
-
 // Both files byte for byte for a folder with blanks and accented letters, as the shop installs
-// it: the definition in UTF-16 LE with its mark, the batch in Windows-1252, CR LF throughout.
+// it: the definition in UTF-16 LE with its mark, the batch in ASCII naming the definition through
+// its own folder (cmd.exe reads batches in the OEM page), CR LF throughout.
 TEST(AgendarTarefa, ArquivosIguaisAosGuardados) {
   EXPECT_EQ(ArquivoDaTarefa("C:\\Program Files\\Cantina São João\\"),
             LerTudo(Dados() / "KelmoraPDV.xml.golden"));
-  EXPECT_EQ(ArquivoDeAgendamento("C:\\Program Files\\Cantina São João\\KelmoraPDV.xml", Paginas(),
-                                 CodePage::Cp1252),
+  EXPECT_EQ(ArquivoDeAgendamento("C:\\Program Files\\Cantina São João\\KelmoraPDV.xml"),
             LerTudo(Dados() / "AgendaTarefa.bat.golden"));
 }
 
@@ -75,12 +69,14 @@ TEST(AgendarTarefa, CaminhoNoLoteNomeiaSempreOMesmoArquivo) {
       {"C:\\PDV\\KelmoraPDV.xml", "C:\\PDV\\KelmoraPDV.xml\"\r\n"},
       {"C:\\Loja 100%\\KelmoraPDV.xml", "C:\\Loja 100%%\\KelmoraPDV.xml\"\r\n"},
       {"C:\\A & B ^ (1)\\KelmoraPDV.xml", "C:\\A & B ^ (1)\\KelmoraPDV.xml\"\r\n"},
-      {"C:\\Cantina 日本\\KelmoraPDV.xml", std::nullopt},
+      // Other letters than ASCII: the batch's own folder, whatever page cmd.exe reads it in.
+      {"C:\\Cantina São João\\KelmoraPDV.xml", "%~dp0KelmoraPDV.xml\"\r\n"},
+      {"C:\\Cantina 日本 100%\\KelmoraPDV.xml", "%~dp0KelmoraPDV.xml\"\r\n"},
       {"C:\\Ca\"nt\\KelmoraPDV.xml", std::nullopt},
       {"C:\\Ca\r\nnt\\KelmoraPDV.xml", std::nullopt},
   };
   for (const auto& caso : casos) {
-    const auto lote = ArquivoDeAgendamento(caso.caminho, Paginas(), CodePage::Cp1252);
+    const auto lote = ArquivoDeAgendamento(caso.caminho);
     EXPECT_EQ(lote, caso.linhaFinal ? std::optional(inicio + *caso.linhaFinal) : std::nullopt)
         << caso.caminho;
   }
@@ -112,7 +108,7 @@ TEST(AgendarTarefa, UmaVezPorPastaDoPrograma) {
       {"segunda abertura", Antes::JaAgendada, "PDV", Shell::Aceita, false, false, 0},
       {"lote de outra vez", Antes::LoteAntigo, "PDV", Shell::Aceita, true, true, 1},
       {"definição apagada", Antes::DefinicaoApagada, "PDV", Shell::Aceita, true, true, 1},
-      {"a página ANSI não tem a letra", Antes::Nada, "Loja 日本", Shell::Aceita, true, false, 0},
+      {"letras de fora da página ANSI", Antes::Nada, "Loja 日本", Shell::Aceita, true, true, 1},
       {"pasta não gravável", Antes::PastaEArquivo, "PDV", Shell::Aceita, false, false, 0},
   };
   for (const auto& caso : casos) {
@@ -130,7 +126,7 @@ TEST(AgendarTarefa, UmaVezPorPastaDoPrograma) {
     if (caso.antes == Antes::PastaEArquivo) {
       ASSERT_TRUE(platform::GravarArquivo(pasta, "um arquivo"));
     } else if (caso.antes != Antes::Nada) {
-      AgendarTarefa(pasta, Paginas(), shell);
+      AgendarTarefa(pasta, shell);
       ASSERT_EQ(pedidos.size(), 1u);
       pedidos.clear();
       std::filesystem::remove(lote);
@@ -142,7 +138,7 @@ TEST(AgendarTarefa, UmaVezPorPastaDoPrograma) {
     }
 
     VerificarBibliotecas(pasta);
-    AgendarTarefa(pasta, Paginas(), shell);
+    AgendarTarefa(pasta, shell);
 
     EXPECT_EQ(pedidos, caso.pedidos ? std::vector{lote} : std::vector<std::filesystem::path>{});
     if (caso.definicao) {
@@ -152,7 +148,7 @@ TEST(AgendarTarefa, UmaVezPorPastaDoPrograma) {
     }
     EXPECT_EQ(std::filesystem::exists(lote), caso.lote);
     if (caso.lote) {
-      EXPECT_EQ(LerTudo(lote), ArquivoDeAgendamento(definicao.string(), Paginas(), CodePage::Ansi));
+      EXPECT_EQ(LerTudo(lote), ArquivoDeAgendamento(definicao.string()));
     }
     // No runtime library is written beside the program: the build needs none.
     if (std::filesystem::is_directory(pasta)) {

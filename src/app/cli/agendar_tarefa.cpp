@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/arquivo_de_texto.h"
+#include "platform/code_pages.h"
 
 namespace kelmora::app {
 
@@ -194,24 +195,29 @@ std::string ArquivoDaTarefa(std::string_view pasta) {
   return Utf16ComMarca(ComDiretorioTrabalho(kDefinicao, pasta));
 }
 
-std::optional<std::string> ArquivoDeAgendamento(std::string_view caminhoDaTarefa,
-                                                const platform::CodePageConverter& paginas,
-                                                platform::CodePage pagina) {
+std::optional<std::string> ArquivoDeAgendamento(std::string_view caminhoDaTarefa) {
+  bool soAscii = true;
   std::string caminho;
   for (const char ch : caminhoDaTarefa) {
     const auto c = static_cast<unsigned char>(ch);
     if (c < 0x20 || c == 0x7f || ch == '"') return std::nullopt;
+    if (c >= 0x80) soAscii = false;
     if (ch == '%') caminho += '%';
     caminho += ch;
   }
-  const std::string texto = std::string("schtasks /delete /f /tn \"") + kNomeDaTarefa +
-                            "\" \r\n"
-                            "schtasks /create /tn \"" +
-                            kNomeDaTarefa + "\" /XML \"" + caminho + "\"\r\n";
-  std::string bytes = paginas.Converter(texto, platform::CodePage::Utf8, pagina);
-  // A character the page lacks comes out as "?": the line would name another file.
-  if (paginas.Converter(bytes, pagina, platform::CodePage::Utf8) != texto) return std::nullopt;
-  return bytes;
+  if (!soAscii) {
+    // cmd.exe reads a batch file in the console's (OEM) page, not the ANSI one: an accented
+    // folder written in either page names another folder on some machine. The batch lies
+    // beside the definition, so its own folder (%~dp0, which cmd keeps in Unicode) names it.
+    const std::size_t barra = caminhoDaTarefa.find_last_of("\\/");
+    caminho = "%~dp0" + std::string(barra == std::string_view::npos
+                                         ? caminhoDaTarefa
+                                         : caminhoDaTarefa.substr(barra + 1));
+  }
+  return std::string("schtasks /delete /f /tn \"") + kNomeDaTarefa +
+         "\" \r\n"
+         "schtasks /create /tn \"" +
+         kNomeDaTarefa + "\" /XML \"" + caminho + "\"\r\n";
 }
 
 bool ExtrairRecurso(const std::filesystem::path& alvo, std::string_view nome) noexcept {
@@ -241,15 +247,13 @@ bool AjustarDiretorioTrabalho(const std::filesystem::path& arquivo,
   }
 }
 
-void AgendarTarefa(const std::filesystem::path& pasta, const platform::CodePageConverter& paginas,
-                   const ExecutarElevado& executar) noexcept {
+void AgendarTarefa(const std::filesystem::path& pasta, const ExecutarElevado& executar) noexcept {
   try {
     const std::filesystem::path definicao = pasta / kArquivoDaTarefa;
     if (Existe(definicao)) return;
     if (!ExtrairRecurso(definicao, kRecursoDaTarefa)) return;
     if (!AjustarDiretorioTrabalho(definicao, pasta)) return;
-    const std::optional<std::string> lote =
-        ArquivoDeAgendamento(TextoDoCaminho(definicao), paginas, platform::CodePage::Ansi);
+    const std::optional<std::string> lote = ArquivoDeAgendamento(TextoDoCaminho(definicao));
     if (!lote) return;
     const std::filesystem::path agendamento = pasta / kArquivoDeAgendamento;
     std::error_code erro;

@@ -6,13 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/code_pages.h"
 
 // The window starts by itself on Windows through a scheduled task of the Task Scheduler: 30
 // seconds after a user logs on it runs "cmd.exe /c start /min ControleImpressaoKelmoraPDV.exe"
 // in the program's folder. The first start from an installation folder writes the task's
-// definition (KelmoraPDV.xml, UTF-16 LE) and a two-line batch (AgendaTarefa.bat, ANSI code
-// page) that registers it with schtasks, and asks the shell to run the batch elevated.
+// definition (KelmoraPDV.xml, UTF-16 LE) and a two-line batch (AgendaTarefa.bat, ASCII, so the
+// same in the ANSI page) that registers it with schtasks, and asks the shell to run the batch elevated.
 // KelmoraPDV.xml in the folder means it was done: no later start from there writes or asks
 // again, whatever became of the registration (a refused elevation included). Nothing of it is
 // logged or shown; every failure is swallowed and the window starts all the same.
@@ -41,14 +40,14 @@ std::optional<std::string> LerUtf16ComMarca(std::string_view bytes);
 // The bytes of KelmoraPDV.xml for the program's folder `pasta` (UTF-8 text).
 std::string ArquivoDaTarefa(std::string_view pasta);
 
-// The bytes of AgendaTarefa.bat in `pagina` (the system's ANSI page: CodePage::Ansi) for the
-// full path of KelmoraPDV.xml (UTF-8 text): the delete line, then the create line with the path
-// in double quotes and each "%" doubled, as the batch reads a lone "%" as a variable. Nothing
-// when the page cannot hold every character of the path, or the path holds a double quote or
-// a control character: the batch would name another file.
-std::optional<std::string> ArquivoDeAgendamento(std::string_view caminhoDaTarefa,
-                                                const platform::CodePageConverter& paginas,
-                                                platform::CodePage pagina);
+// The bytes of AgendaTarefa.bat, which lies beside KelmoraPDV.xml, for the definition's full
+// path (UTF-8 text): the delete line, then the create line with the path in double quotes and
+// each "%" doubled, as the batch reads a lone "%" as a variable. The lines are ASCII, the same in
+// every ANSI and OEM page: a path with other letters is named through the batch's own folder
+// ("%~dp0KelmoraPDV.xml"), since cmd.exe reads batch files in the console's page, which is not
+// the page the file would be written in. Nothing when the path holds a double quote or a
+// control character: the batch would name another file.
+std::optional<std::string> ArquivoDeAgendamento(std::string_view caminhoDaTarefa);
 
 // Writes the resource `nome` that the program carries to `alvo`: an existing file is deleted
 // first, missing folders are created. True when the file exists afterwards. Never throws.
@@ -66,7 +65,6 @@ using ExecutarElevado = std::function<bool(const std::filesystem::path& arquivo)
 // Once per program folder `pasta`: KelmoraPDV.xml and AgendaTarefa.bat written there, then the
 // batch handed to `executar` (its answer is not looked at). Nothing when KelmoraPDV.xml is
 // there already; a step that fails ends it silently. Never throws.
-void AgendarTarefa(const std::filesystem::path& pasta, const platform::CodePageConverter& paginas,
-                   const ExecutarElevado& executar) noexcept;
+void AgendarTarefa(const std::filesystem::path& pasta, const ExecutarElevado& executar) noexcept;
 
 }  // namespace kelmora::app
