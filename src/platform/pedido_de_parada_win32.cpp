@@ -11,8 +11,16 @@ namespace {
 
 std::atomic<bool> pedido{false};
 
-BOOL WINAPI AoEventoDoConsole(DWORD) {
+// Ctrl+C and Ctrl+Break only ask: the program goes on until the main thread has stopped the
+// engine. For the console window closing, the user logging off and the system shutting down,
+// Windows ends the process as soon as this handler returns (or after its own time-out, about five
+// seconds), so the handler holds on while the main thread stops the engine; the process ending
+// from the main thread ends this wait too. The bound keeps it below what Windows allows anyway.
+BOOL WINAPI AoEventoDoConsole(DWORD evento) {
   pedido.store(true);
+  if (evento == CTRL_CLOSE_EVENT || evento == CTRL_LOGOFF_EVENT || evento == CTRL_SHUTDOWN_EVENT) {
+    Sleep(10000);
+  }
   return TRUE;
 }
 
