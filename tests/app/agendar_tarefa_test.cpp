@@ -9,6 +9,7 @@
 
 #include "app/cli/verificar_bibliotecas.h"
 #include "platform/arquivo_de_texto.h"
+#include "platform/recurso_do_programa.h"
 #include "support/temp_dir.h"
 
 namespace kelmora::app {
@@ -159,6 +160,27 @@ TEST(AgendarTarefa, UmaVezPorPastaDoPrograma) {
       }
     }
   }
+}
+
+// The definition the program carries is the repository's file, byte for byte: on Windows the
+// RCDATA resource windres put into this very test program, elsewhere the bytes the build
+// embedded. ExtrairRecurso writes them unchanged.
+TEST(AgendarTarefa, RecursoIgualAoArquivoDoRepositorio) {
+  const char* fonte = std::getenv("KELMORA_SOURCE_DIR");
+  const std::filesystem::path arquivo = std::filesystem::path(fonte != nullptr ? fonte : ".") /
+                                        "src" / "app" / "recursos" / "KelmoraPDV.xml";
+  const std::string esperado = LerTudo(arquivo);
+  ASSERT_GT(esperado.size(), 2u) << arquivo;
+  EXPECT_EQ(platform::RecursoDoPrograma(kRecursoDaTarefa), esperado);
+  EXPECT_EQ(platform::RecursoDoPrograma("restarefakelmorapdv"), esperado);
+  EXPECT_EQ(platform::RecursoDoPrograma("RecursoQueNaoExiste"), std::nullopt);
+  EXPECT_EQ(Utf16ComMarca(DefinicaoDaTarefa()), esperado);
+
+  TempDir dir;
+  const std::filesystem::path alvo = dir.Caminho() / "sub" / kArquivoDaTarefa;
+  ASSERT_TRUE(ExtrairRecurso(alvo, kRecursoDaTarefa));
+  EXPECT_EQ(LerTudo(alvo), esperado);
+  EXPECT_FALSE(ExtrairRecurso(dir.Caminho() / "outro.bin", "RecursoQueNaoExiste"));
 }
 
 }  // namespace

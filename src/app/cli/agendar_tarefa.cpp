@@ -6,59 +6,11 @@
 
 #include "platform/arquivo_de_texto.h"
 #include "platform/code_pages.h"
+#include "platform/recurso_do_programa.h"
 
 namespace kelmora::app {
 
 namespace {
-
-// Task Scheduler's own export of the task, which the program carries: every line ends in CR LF.
-constexpr std::string_view kDefinicao =
-    "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n"
-    "<Task version=\"1.2\" xmlns=\"http://schemas.microsoft.com/windows/2004/02/mit/task\">\r\n"
-    "  <RegistrationInfo>\r\n"
-    "    <Date>2018-08-16T11:04:28</Date>\r\n"
-    "    <Author>Norvadelix</Author>\r\n"
-    "  </RegistrationInfo>\r\n"
-    "  <Triggers>\r\n"
-    "    <LogonTrigger>\r\n"
-    "      <StartBoundary>2018-08-16T11:04:00</StartBoundary>\r\n"
-    "      <Enabled>true</Enabled>\r\n"
-    "      <Delay>PT30S</Delay>\r\n"
-    "    </LogonTrigger>\r\n"
-    "  </Triggers>\r\n"
-    "  <Principals>\r\n"
-    "    <Principal id=\"Author\">\r\n"
-    "      <LogonType>InteractiveToken</LogonType>\r\n"
-    "      <RunLevel>HighestAvailable</RunLevel>\r\n"
-    "    </Principal>\r\n"
-    "  </Principals>\r\n"
-    "  <Settings>\r\n"
-    "    <MultipleInstancesPolicy>IgnoreNew</MultipleInstancesPolicy>\r\n"
-    "    <DisallowStartIfOnBatteries>true</DisallowStartIfOnBatteries>\r\n"
-    "    <StopIfGoingOnBatteries>true</StopIfGoingOnBatteries>\r\n"
-    "    <AllowHardTerminate>true</AllowHardTerminate>\r\n"
-    "    <StartWhenAvailable>false</StartWhenAvailable>\r\n"
-    "    <RunOnlyIfNetworkAvailable>false</RunOnlyIfNetworkAvailable>\r\n"
-    "    <IdleSettings>\r\n"
-    "      <StopOnIdleEnd>true</StopOnIdleEnd>\r\n"
-    "      <RestartOnIdle>false</RestartOnIdle>\r\n"
-    "    </IdleSettings>\r\n"
-    "    <AllowStartOnDemand>true</AllowStartOnDemand>\r\n"
-    "    <Enabled>true</Enabled>\r\n"
-    "    <Hidden>false</Hidden>\r\n"
-    "    <RunOnlyIfIdle>false</RunOnlyIfIdle>\r\n"
-    "    <WakeToRun>false</WakeToRun>\r\n"
-    "    <ExecutionTimeLimit>P3D</ExecutionTimeLimit>\r\n"
-    "    <Priority>7</Priority>\r\n"
-    "  </Settings>\r\n"
-    "  <Actions Context=\"Author\">\r\n"
-    "    <Exec>\r\n"
-    "      <Command>\"C:\\Windows\\system32\\cmd.exe\"</Command>\r\n"
-    "      <Arguments>/c start /min ControleImpressaoKelmoraPDV.exe</Arguments>\r\n"
-    "      <WorkingDirectory>C:\\Norvadelix\\ControleImpressaoKelmoraPDV\\</WorkingDirectory>\r\n"
-    "    </Exec>\r\n"
-    "  </Actions>\r\n"
-    "</Task>\r\n";
 
 std::string TextoDoCaminho(const std::filesystem::path& caminho) {
   const std::u8string texto = caminho.u8string();
@@ -98,11 +50,6 @@ std::string TextoXml(std::string_view texto) {
   return saida;
 }
 
-std::optional<std::string> BytesDoRecurso(std::string_view nome) {
-  if (nome == kRecursoDaTarefa) return Utf16ComMarca(kDefinicao);
-  return std::nullopt;
-}
-
 bool Existe(const std::filesystem::path& arquivo) {
   std::error_code erro;
   return std::filesystem::exists(arquivo, erro);
@@ -110,8 +57,10 @@ bool Existe(const std::filesystem::path& arquivo) {
 
 }  // namespace
 
-std::string_view DefinicaoDaTarefa() {
-  return kDefinicao;
+std::string DefinicaoDaTarefa() {
+  const std::optional<std::string> bytes = platform::RecursoDoPrograma(kRecursoDaTarefa);
+  if (!bytes) return {};
+  return LerUtf16ComMarca(*bytes).value_or(std::string());
 }
 
 std::string ComDiretorioTrabalho(std::string_view definicao, std::string_view pasta) {
@@ -192,7 +141,7 @@ std::optional<std::string> LerUtf16ComMarca(std::string_view bytes) {
 }
 
 std::string ArquivoDaTarefa(std::string_view pasta) {
-  return Utf16ComMarca(ComDiretorioTrabalho(kDefinicao, pasta));
+  return Utf16ComMarca(ComDiretorioTrabalho(DefinicaoDaTarefa(), pasta));
 }
 
 std::optional<std::string> ArquivoDeAgendamento(std::string_view caminhoDaTarefa) {
@@ -225,7 +174,7 @@ bool ExtrairRecurso(const std::filesystem::path& alvo, std::string_view nome) no
     std::error_code erro;
     if (Existe(alvo)) std::filesystem::remove(alvo, erro);
     if (alvo.has_parent_path()) std::filesystem::create_directories(alvo.parent_path(), erro);
-    const std::optional<std::string> bytes = BytesDoRecurso(nome);
+    const std::optional<std::string> bytes = platform::RecursoDoPrograma(nome);
     if (bytes) platform::GravarArquivo(alvo, *bytes);
     return bytes && Existe(alvo);
   } catch (...) {

@@ -20,12 +20,15 @@ namespace kelmora::app {
 inline constexpr const char* kNomeDaTarefa = "KelmoraPDV";
 inline constexpr const char* kArquivoDaTarefa = "KelmoraPDV.xml";
 inline constexpr const char* kArquivoDeAgendamento = "AgendaTarefa.bat";
-// The name under which the program carries the task's definition.
+// The name under which the program carries the task's definition: a raw-data resource made from
+// src/app/recursos/KelmoraPDV.xml (Task Scheduler's own export, UTF-16 LE with the byte-order
+// mark, CR LF), the file's bytes unchanged (platform::RecursoDoPrograma).
 inline constexpr const char* kRecursoDaTarefa = "ResTarefaKelmoraPDV";
 
-// The definition as the program carries it, UTF-8 with CR LF, its working directory the
-// build's folder until AjustarDiretorioTrabalho sets the real one.
-std::string_view DefinicaoDaTarefa();
+// The definition as the program carries it, as UTF-8 text with CR LF, its working directory the
+// build's folder until AjustarDiretorioTrabalho sets the real one; empty when the program does
+// not carry it as UTF-16 with the mark.
+std::string DefinicaoDaTarefa();
 
 // The definition text with the content of every WorkingDirectory element (name matched
 // without regard to case) replaced by `pasta` with one trailing backslash, written as XML text
