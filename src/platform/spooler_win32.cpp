@@ -72,18 +72,24 @@ class WinSpooler final : public Spooler {
     wchar_t tipo[] = L"RAW";
     DOC_INFO_1W doc{nomeDocumento.data(), nullptr, tipo};
     std::optional<ErroSpooler> erro;
+    const auto falhou = [&erro] {
+      if (!erro) erro = ErroSpooler{ErroSpooler::Tipo::Falha, MensagemDoSistema(GetLastError())};
+    };
     if (StartDocPrinterW(h, 1, reinterpret_cast<BYTE*>(&doc)) == 0) {
-      erro = ErroSpooler{ErroSpooler::Tipo::Falha, MensagemDoSistema(GetLastError())};
+      falhou();
     } else {
-      StartPagePrinter(h);
+      if (!StartPagePrinter(h)) falhou();
       DWORD escritos = 0;
-      if (!bytes.empty() && (!WritePrinter(h, const_cast<char*>(bytes.data()),
-                                           static_cast<DWORD>(bytes.size()), &escritos) ||
-                             escritos != bytes.size())) {
-        erro = ErroSpooler{ErroSpooler::Tipo::Falha, MensagemDoSistema(GetLastError())};
+      if (!erro && !bytes.empty() &&
+          (!WritePrinter(h, const_cast<char*>(bytes.data()), static_cast<DWORD>(bytes.size()),
+                         &escritos) ||
+           escritos != bytes.size())) {
+        falhou();
       }
-      EndPagePrinter(h);
-      EndDocPrinter(h);
+      if (!EndPagePrinter(h)) falhou();
+      // The document is handed on when it ends (Wine gives it to CUPS only here): a queue that
+      // refuses it fails here, after every byte was taken.
+      if (!EndDocPrinter(h)) falhou();
     }
     ClosePrinter(h);
     return erro;

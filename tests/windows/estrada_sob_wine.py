@@ -14,14 +14,17 @@ ControleImpressaoKelmoraPDV.exe of PASTA_BUILD_WINDOWS, run with `wine`. The run
   it at the private scheduler: the controller prints there through the Windows spooler, with the
   printer paths "RAW:KelmoraSobremesa" and "RAW:KelmoraCaixa" as the settings take them;
 - the simulator over HTTPS with its generated certificate, trusted by the controller through
-  --ca-file (a Z: path, Wine's mapping of /); the data root is a Z: path in the temporary folder;
+  --ca-file (a Z: path, Wine's mapping of /), at https://localhost:<port>/api/ (Wine matches only
+  the certificate's DNS names, not its IP address); the data root is a Z: path in the temporary
+  folder;
 - `configurar` (login and company), then one headless run that polls every 2 seconds: the first
-  ticks print the scenario's comandas and orders; a comanda and an order added to the simulator
-  while it runs must print at a later tick; then a second run, after a restart, must print
-  nothing;
+  ticks print the scenario's comandas and orders while the desserts' queue refuses jobs (the
+  dessert must not be confirmed then, and an alert names its printer); then the queue takes jobs
+  again, a comanda and an order are added to the simulator, and later ticks must print them and
+  the dessert; then a second run, after a restart, must print nothing;
 - checks as the Linux road tests make them: each printer's jobs and the items on them (each
   item on exactly one ticket of its own printer, nothing printed twice, no other printer's item),
-  every item confirmed to the service, both orders accepted.
+  every item confirmed to the service, both waiting orders accepted.
 
 Everything it starts is ended on exit; the Wine prefix is PASTA_BUILD_WINDOWS/wine-estrada (made
 on the first run and kept, as the unit tests keep theirs), and its wineserver is stopped at the
@@ -205,11 +208,14 @@ class CupsPrivado:
                     return False
         esperar("o cupsd privado responder (%s)" % p("log", "error_log"), responde, 20)
 
-    def fila_raw(self, nome, uri):
-        r = subprocess.run(["lpadmin", "-p", nome, "-E", "-v", uri], capture_output=True,
-                           text=True, timeout=30, env=dict(os.environ, CUPS_SERVER=self.socket))
+    def comando(self, *comando):
+        r = subprocess.run(list(comando), capture_output=True, text=True, timeout=30,
+                           env=dict(os.environ, CUPS_SERVER=self.socket))
         if r.returncode != 0:
-            raise Falha("lpadmin -p %s: %s" % (nome, (r.stdout + r.stderr).strip()))
+            raise Falha("%s: %s" % (" ".join(comando), (r.stdout + r.stderr).strip()))
+
+    def fila_raw(self, nome, uri):
+        self.comando("lpadmin", "-p", nome, "-E", "-v", uri)
 
 
 def caminho_windows(caminho):
@@ -396,6 +402,8 @@ def principal(build_windows, build_linux, pasta, processos):
     }
     cups.fila_raw("KelmoraSobremesa", "socket://127.0.0.1:%s" % imp["sobremesa"].porta)
     cups.fila_raw("KelmoraCaixa", "socket://127.0.0.1:%s" % imp["recibos"].porta)
+    # The desserts' queue refuses jobs at first, as a stopped printer's does.
+    cups.comando("cupsreject", "KelmoraSobremesa")
     for nome, i in imp.items():
         log("  %s (%s): %s" % (nome, i.protocolo, i.caminho))
 
@@ -414,7 +422,11 @@ def principal(build_windows, build_linux, pasta, processos):
                     20)
     ca = os.path.join(certificados, "cert.pem")
     servico = Servico(porta, ca)
-    url = "https://127.0.0.1:%s/api/" % porta
+    # The controller reaches it by the name "localhost", which the certificate carries beside
+    # the address 127.0.0.1: Wine's certificate check (crypt32's TLS server policy, which WinHTTP
+    # runs) matches a host name against the certificate's DNS names only, and refuses the
+    # address ("cert verify failed: 12038", the name not the certificate's); Windows matches both.
+    url = "https://localhost:%s/api/" % porta
     log("  %s" % url)
 
     # Wine: a prefix of this script's own, kept in the build folder between runs; its printers
@@ -451,8 +463,9 @@ def principal(build_windows, build_linux, pasta, processos):
             stdin=subprocess.DEVNULL, stdout=arquivo, stderr=subprocess.STDOUT, env=ambiente,
             start_new_session=True)
     processos.filhos.append(controlador)
-    # The scenario's tickets: kitchen 4 (two comandas, two orders), bar 3, desserts 1, receipts 2.
-    primeiros = {"cozinha": 4, "bar": 3, "sobremesa": 1, "recibos": 2}
+    # The scenario's tickets: kitchen 4 (two comandas, two orders), bar 3, receipts 2; the
+    # dessert's queue refuses it.
+    primeiros = {"cozinha": 4, "bar": 3, "recibos": 2}
     for nome, n in primeiros.items():
         resposta = imp[nome].aguardar_trabalhos(n, 60000)
         if not resposta.startswith("ok"):
@@ -460,10 +473,16 @@ def principal(build_windows, build_linux, pasta, processos):
                         "controlador: %s" % (nome, n, resposta, saida1))
     if controlador.poll() is not None:
         raise Falha("o controlador terminou antes das chegadas; aumente TICKS (%s)" % saida1)
+    # The receipts come after the comandas in a tick: the dessert's attempt is over by now.
+    if 13 in servico.estado()["itensComandaConfirmados"] or imp["sobremesa"].trabalhos() != 0:
+        raise Falha("sobremesa: com a fila recusando trabalhos, o item 13 (Pudim de leite) foi "
+                    "confirmado ao serviço ou impresso (%s)" % saida1)
+    cups.comando("cupsaccept", "KelmoraSobremesa")
     comanda, novo = chegadas(*grupos)
     servico.pedir("POST", "/_sim/comandas", [comanda])
     servico.pedir("POST", "/_sim/pedidos?situacao=AGUARDANDO", [novo])
-    log("  primeiras impressões em %.0f s; uma comanda e um pedido chegaram"
+    log("  primeiras impressões em %.0f s; a fila da sobremesa aceita de novo; uma comanda e um"
+        " pedido chegaram"
         % (time.monotonic() - inicio))
     try:
         rc = controlador.wait(timeout=PRAZO_WINE)
@@ -472,9 +491,14 @@ def principal(build_windows, build_linux, pasta, processos):
                     % (TICKS, PRAZO_WINE, saida1))
     if rc != 0:
         raise Falha("o controlador saiu com %d (%s)" % (rc, saida1))
-    if not any(l.startswith("Encerrando após %d ciclo" % TICKS)
-               for l in open(saida1, encoding="utf-8", errors="replace")):
+    with open(saida1, encoding="utf-8", errors="replace") as f:
+        linhas = f.read().splitlines()
+    if not any(l.startswith("Encerrando após %d ciclo" % TICKS) for l in linhas):
         raise Falha("o controlador não fez os %d ciclos (%s)" % (TICKS, saida1))
+    alertas = [i for i, l in enumerate(linhas) if l.startswith("[ALERTA] Alerta Impressão")]
+    if not any("Impressora : RAW:KelmoraSobremesa" in " ".join(linhas[i:i + 6]) for i in alertas):
+        raise Falha("nenhum alerta de impressão para RAW:KelmoraSobremesa enquanto a fila "
+                    "recusava trabalhos (%s)" % saida1)
 
     # The spooler delivers after the controller handed it the document: wait for each printer's
     # count, then for a moment more so that a second copy would show.
