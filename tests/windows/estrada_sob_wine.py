@@ -28,8 +28,9 @@ ControleImpressaoKelmoraPDV.exe of PASTA_BUILD_WINDOWS, run with `wine`. The run
 
 Everything it starts is ended on exit; the Wine prefix is PASTA_BUILD_WINDOWS/wine-estrada (made
 on the first run and kept, as the unit tests keep theirs), and its wineserver is stopped at the
-end. Every wait has a deadline. Exits 0 when every check passed, 1 with the failed check's
-message otherwise (2 for a bad command line).
+end. Every wait has a deadline. The temporary folder (printers' jobs, the controller's output,
+the data root) is kept when a check fails, or always with KELMORA_ESTRADA_MANTER=1. Exits 0
+when every check passed, 1 with the failed check's message otherwise (2 for a bad command line).
 """
 import json
 import os
@@ -302,8 +303,9 @@ def esperado():
                         "Pizza Calabresa", "Lasanha", "Risoto de funghi", "Hambúrguer"]),
         "bar": (4, ["Coca-Cola", "Caipirinha", "Guaraná 2L", "Chopp"]),
         "sobremesa": (2, ["Pudim de leite", "Petit gâteau"]),
-        # One copy of each order's receipt; the receipt lists the order's items.
-        "recibos": (3, ["Ana Souza", "Bruno Lima", "Carla Dias"]),
+        # One copy of each order's receipt: its customer and its items.
+        "recibos": (3, ["Ana Souza", "Bruno Lima", "Carla Dias", "Pizza Calabresa", "Guaraná 2L",
+                        "Lasanha", "Hambúrguer"]),
     }
 
 
@@ -351,7 +353,8 @@ def conferir_impressoras(impressoras):
         for nome_item in itens:
             vezes = sum(t.count(nome_item) for t in textos)
             if vezes != 1:
-                falhas.append("%s: \"%s\" impresso %d vez(es), esperada 1" % (nome, nome_item, vezes))
+                falhas.append("%s: \"%s\" impresso %d vez(es), esperada 1"
+                              % (nome, nome_item, vezes))
         # No item of another printer on this one.
         for outro, (_, alheios) in esperado().items():
             if outro == nome or "recibos" in (outro, nome):
@@ -507,7 +510,8 @@ def principal(build_windows, build_linux, pasta, processos):
     log("  todos os trabalhos chegaram")
     log("controlador de novo, depois de reiniciar (1 ciclo): nada deve sair de novo")
     saida2 = os.path.join(pasta, "controlador-2.txt")
-    rc = rodar_wine(processos, exe, ["--headless"] + comum + ["--ticks", "1", "--intervalo", "1"], ambiente, saida2)
+    rc = rodar_wine(processos, exe, ["--headless"] + comum + ["--ticks", "1", "--intervalo", "1"],
+                    ambiente, saida2)
     if rc != 0:
         raise Falha("o controlador (segunda vez) saiu com %d (%s)" % (rc, saida2))
     time.sleep(2)
