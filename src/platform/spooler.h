@@ -37,8 +37,9 @@ class Spooler {
                                                  std::string_view bytes) = 0;
 };
 
-// The spooler of this system. CUPS reads CUPS_SERVER (a host or a local socket path) to find
-// its scheduler, so a private scheduler can stand in for the system's.
+// The spooler of this system, every call bounded by a deadline (spooler_com_prazo.h). CUPS
+// reads CUPS_SERVER (a host or a local socket path) to find its scheduler, so a private
+// scheduler can stand in for the system's.
 std::unique_ptr<Spooler> CriarSpoolerDoSistema();
 
 }  // namespace kelmora::platform

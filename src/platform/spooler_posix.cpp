@@ -1,6 +1,6 @@
 #include <cups/cups.h>
 
-#include "platform/spooler.h"
+#include "platform/spooler_com_prazo.h"
 
 namespace kelmora::platform {
 
@@ -71,7 +71,7 @@ class CupsSpooler final : public Spooler {
 
 }  // namespace
 
-std::unique_ptr<Spooler> CriarSpoolerDoSistema() {
+std::unique_ptr<Spooler> CriarSpoolerNativo() {
   return std::make_unique<CupsSpooler>();
 }
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/spooler.h"
+#include "platform/spooler_com_prazo.h"
 #include "platform/texto_largo_win32.h"
 
 namespace kelmora::platform {
@@ -98,7 +98,7 @@ class WinSpooler final : public Spooler {
 
 }  // namespace
 
-std::unique_ptr<Spooler> CriarSpoolerDoSistema() {
+std::unique_ptr<Spooler> CriarSpoolerNativo() {
   return std::make_unique<WinSpooler>();
 }
 
