@@ -4,7 +4,7 @@
 # "Program Files\KelmoraPDV\ControleImpressaoKelmoraPDV": the program, the README, a Start-menu
 # entry and the uninstaller, which it registers under Apps (the uninstall entry of the registry).
 # The uninstaller removes all of that again, and what the program writes beside itself (the
-# logon task's KelmoraPDV.xml and AgendaTarefa.bat, Part 1.4) with the task; the data folder
+# logon task's KelmoraPDV.xml and AgendaTarefa.bat) with the task; the data folder
 # (database, logs) is the shop's and stays.
 #
 # Silent: "Setup.exe /S", another folder with "/D=C:\Pasta" (last, unquoted, even with blanks);
@@ -60,7 +60,7 @@ set(CPACK_NSIS_DELETE_ICONS_EXTRA [=[
   Delete "$SMPROGRAMS\$MUI_TEMP\ControleImpressaoKelmoraPDV.lnk"
   RMDir "$PROGRAMFILES64\KelmoraPDV"
 ]=])
-# What the program itself leaves in its folder (Part 1.4), and the logon task it registered.
+# What the program itself leaves in its folder, and the logon task it registered.
 set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS [=[
   nsExec::Exec '"$SYSDIR\schtasks.exe" /delete /f /tn "KelmoraPDV"'
   Pop $0
