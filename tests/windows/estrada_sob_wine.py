@@ -19,8 +19,9 @@ ControleImpressaoKelmoraPDV.exe of PASTA_BUILD_WINDOWS, run with `wine`. The run
   folder;
 - `configurar` (login and company), then one headless run that polls every 2 seconds: the first
   ticks print the scenario's comandas and orders while the desserts' queue refuses jobs (the
-  dessert must not be confirmed then, and an alert names its printer); then the queue takes jobs
-  again, a comanda and an order are added to the simulator, and later ticks must print them and
+  dessert must not be confirmed then, and an alert names its printer); a second controller
+  started on the same data root meanwhile must be refused ("Programa já aberto"); then the
+  queue takes jobs again, a comanda and an order are added to the simulator, and later ticks must print them and
   the dessert; then a second run, after a restart, must print nothing;
 - checks as the Linux road tests make them: each printer's jobs and the items on them (each
   item on exactly one ticket of its own printer, nothing printed twice, no other printer's item),
@@ -45,7 +46,7 @@ import time
 import urllib.request
 
 INTERVALO = 2        # seconds between the controller's polling cycles
-TICKS = 6            # cycles of the first run: enough for the arrivals added while it runs
+TICKS = 8            # cycles of the first run: room for a second start and the arrivals
 PRAZO_WINE = 90      # the most any one Wine run may take (a new prefix is made in the first)
 
 
@@ -476,6 +477,19 @@ def principal(build_windows, build_linux, pasta, processos):
                         "controlador: %s" % (nome, n, resposta, saida1))
     if controlador.poll() is not None:
         raise Falha("o controlador terminou antes das chegadas; aumente TICKS (%s)" % saida1)
+    # One controller per data root: a second start while this one runs is refused (the lock
+    # file of the data root, held by the first process).
+    saida_dupla = os.path.join(pasta, "controlador-duplicado.txt")
+    rc = rodar_wine(processos, exe, ["--headless"] + comum + ["--ticks", "1", "--intervalo", "1"],
+                    ambiente, saida_dupla)
+    with open(saida_dupla, encoding="utf-8", errors="replace") as f:
+        texto_duplo = f.read()
+    if controlador.poll() is not None:
+        raise Falha("o controlador terminou antes da segunda partida; aumente TICKS (%s)" % saida1)
+    if rc != 1 or "[Programa já aberto]" not in texto_duplo:
+        raise Falha("uma segunda partida com o controlador aberto não foi recusada (status %d, "
+                    "%s)" % (rc, saida_dupla))
+    log("  segunda partida recusada: Programa já aberto")
     # The receipts come after the comandas in a tick: the dessert's attempt is over by now.
     if 13 in servico.estado()["itensComandaConfirmados"] or imp["sobremesa"].trabalhos() != 0:
         raise Falha("sobremesa: com a fila recusando trabalhos, o item 13 (Pudim de leite) foi "
