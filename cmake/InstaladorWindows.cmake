@@ -50,14 +50,18 @@ set(CPACK_NSIS_DEFINES [=[
   Target amd64-unicode
   !define MUI_STARTMENUPAGE_DEFAULTFOLDER "KelmoraPDV"
 ]=])
+# The same entry in the Startup folder starts the controller by itself at every logon, in a
+# minimised console (a second start, from the menu, is refused: one controller per data root).
 set(CPACK_NSIS_CREATE_ICONS_EXTRA [=[
   SetOutPath "$INSTDIR"
   CreateShortCut "$SMPROGRAMS\$STARTMENU_FOLDER\ControleImpressaoKelmoraPDV.lnk" "$SYSDIR\cmd.exe" '/k ""$INSTDIR\ControleImpressaoKelmoraPDV.exe" --headless"' "$INSTDIR\ControleImpressaoKelmoraPDV.exe" 0
+  CreateShortCut "$SMSTARTUP\ControleImpressaoKelmoraPDV.lnk" "$SYSDIR\cmd.exe" '/k ""$INSTDIR\ControleImpressaoKelmoraPDV.exe" --headless"' "$INSTDIR\ControleImpressaoKelmoraPDV.exe" 0 SW_SHOWMINIMIZED
 ]=])
 # The template removes the installation folder when empty, not its parent, "KelmoraPDV" (nor
 # does it here when anything else is in it; RMDir without /r).
 set(CPACK_NSIS_DELETE_ICONS_EXTRA [=[
   Delete "$SMPROGRAMS\$MUI_TEMP\ControleImpressaoKelmoraPDV.lnk"
+  Delete "$SMSTARTUP\ControleImpressaoKelmoraPDV.lnk"
   RMDir "$PROGRAMFILES64\KelmoraPDV"
 ]=])
 # What the program itself leaves in its folder, and the logon task it registered.

@@ -4,9 +4,9 @@
 #   tests/windows/instalador_sob_wine.sh SETUP.exe FIXTURES RELEASE
 #
 # Installs silently (Setup.exe /S) into the Wine prefix $WINEPREFIX, checks the installed files,
-# the Start-menu entry and the uninstall entry in the registry, runs the installed program
-# (--versao names RELEASE; renderizar turns FIXTURES/ticket_curto.txt into the bytes of
-# FIXTURES/ticket_curto.epson.bin), uninstalls silently and checks that nothing of the program is
+# the Start-menu entry, the Startup folder's entry and the uninstall entry in the registry, runs
+# the installed program (--versao names RELEASE; renderizar turns FIXTURES/ticket_curto.txt into
+# the bytes of FIXTURES/ticket_curto.epson.bin), uninstalls silently and checks that nothing of the program is
 # left. Fails with the list of what is missing (or left). Takes well under a minute.
 set -euo pipefail
 
@@ -66,7 +66,10 @@ mapfile -t lnk < <(atalhos)
 if [ ${#lnk[@]} -eq 0 ]; then
   falta "sem a entrada do menu Iniciar ($programa.lnk em Start Menu\\Programs)"
 else
-  echo "instalador_sob_wine: menu Iniciar: ${lnk[0]#"$drive_c/"}"
+  for a in "${lnk[@]}"; do echo "instalador_sob_wine: menu Iniciar: ${a#"$drive_c/"}"; done
+fi
+if ! printf '%s\n' "${lnk[@]}" | grep -qi '/startup/'; then
+  falta "sem a entrada na pasta Inicializar (Startup\\$programa.lnk): o controlador não partiria no logon"
 fi
 registrado || falta "sem a entrada de desinstalação no registro ($chave)"
 
