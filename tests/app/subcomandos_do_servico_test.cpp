@@ -232,6 +232,21 @@ TEST_F(SubcomandosDoServico, ErrosDizemOQueFalhouEOnde) {
   }
 }
 
+// Windows has no systemd: both subcommands say how the controller starts by itself there.
+TEST_F(SubcomandosDoServico, NoWindowsApontamAPastaInicializar) {
+  sistema_.pastaDoUsuario.reset();
+  sistema_.pastaDoSistema.reset();
+  sistema_.windows = true;
+  for (const bool instalar : {true, false}) {
+    const auto r = Rodar(instalar, {});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.erro.find("No Windows o controlador parte sozinho pela entrada "
+                          "\"ControleImpressaoKelmoraPDV\" da pasta Inicializar"),
+              std::string::npos)
+        << r.erro;
+  }
+}
+
 TEST(SubcomandosDoServicoNoPrograma, RecusamOsDoisModos) {
   std::ostringstream saida;
   std::ostringstream erro;

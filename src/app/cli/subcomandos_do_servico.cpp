@@ -112,6 +112,13 @@ std::optional<std::filesystem::path> PastaDasUnidades(ModoDoServico modo,
                                                       const char* nome, std::ostream& erro) {
   const auto& pasta =
       modo == ModoDoServico::Usuario ? sistema.pastaDoUsuario : sistema.pastaDoSistema;
+  if (!pasta && sistema.windows) {
+    erro << nome
+         << ": os serviços do systemd são do Linux. No Windows o controlador parte sozinho pela "
+            "entrada \"ControleImpressaoKelmoraPDV\" da pasta Inicializar, que o instalador "
+            "grava (a janela registra a sua tarefa de logon).\n";
+    return std::nullopt;
+  }
   if (!pasta) {
     erro << nome << ": este sistema não tem a pasta dos serviços do systemd "
          << (modo == ModoDoServico::Usuario ? "do usuário (~/.config/systemd/user)"
@@ -183,6 +190,7 @@ SistemaDoServico SistemaDoServico::DestaMaquina() {
   s.pastaDoUsuario = platform::PastaDeServicosDoUsuario();
   s.pastaDoSistema = platform::PastaDeServicosDoSistema();
   s.administrador = platform::Administrador();
+  s.windows = platform::PastaDaTarefaDeLogon().has_value();
   s.raizDoUsuario = platform::RaizPadrao();
   s.executar = [](const std::vector<std::string>& argumentos) {
     return platform::ExecutarProcesso(argumentos, kPrazoDoComando);

@@ -44,6 +44,8 @@ struct SistemaDoServico {
   std::optional<std::filesystem::path> pastaDoUsuario;
   std::optional<std::filesystem::path> pastaDoSistema;
   bool administrador = false;
+  // Windows, which has no systemd: the installer's Startup entry starts the controller there.
+  bool windows = false;
   // The user's default data root (the window's and --headless's).
   std::filesystem::path raizDoUsuario;
   // Runs systemctl, useradd, chown: the argument list, never a shell line.
