@@ -159,9 +159,9 @@ std::optional<std::string> ArquivoDeAgendamento(std::string_view caminhoDaTarefa
     // folder written in either page names another folder on some machine. The batch lies
     // beside the definition, so its own folder (%~dp0, which cmd keeps in Unicode) names it.
     const std::size_t barra = caminhoDaTarefa.find_last_of("\\/");
-    caminho = "%~dp0" + std::string(barra == std::string_view::npos
-                                         ? caminhoDaTarefa
-                                         : caminhoDaTarefa.substr(barra + 1));
+    caminho =
+        "%~dp0" + std::string(barra == std::string_view::npos ? caminhoDaTarefa
+                                                              : caminhoDaTarefa.substr(barra + 1));
   }
   return std::string("schtasks /delete /f /tn \"") + kNomeDaTarefa +
          "\" \r\n"

@@ -6,14 +6,13 @@
 #include <string>
 #include <string_view>
 
-
 // The window starts by itself on Windows through a scheduled task of the Task Scheduler: 30
 // seconds after a user logs on it runs "cmd.exe /c start /min ControleImpressaoKelmoraPDV.exe"
 // in the program's folder. The first start from an installation folder writes the task's
 // definition (KelmoraPDV.xml, UTF-16 LE) and a two-line batch (AgendaTarefa.bat, ASCII, so the
-// same in the ANSI page) that registers it with schtasks, and asks the shell to run the batch elevated.
-// KelmoraPDV.xml in the folder means it was done: no later start from there writes or asks
-// again, whatever became of the registration (a refused elevation included). Nothing of it is
+// same in the ANSI page) that registers it with schtasks, and asks the shell to run the batch
+// elevated. KelmoraPDV.xml in the folder means it was done: no later start from there writes or
+// asks again, whatever became of the registration (a refused elevation included). Nothing of it is
 // logged or shown; every failure is swallowed and the window starts all the same.
 namespace kelmora::app {
 
