@@ -16,9 +16,12 @@ struct ErroSpooler {
   enum class Tipo {
     ImpressoraNaoEncontrada,  // the queue does not exist (or cannot be opened)
     Falha,                    // the spooler refused or failed the document
+    FilaIndisponivel,  // the queue is stopped, paused, offline or refusing jobs: nothing was sent
   };
   Tipo tipo = Tipo::Falha;
-  std::string detalhe;  // the spooler's own message, for the operator
+  // For the operator: the spooler's own message, or (FilaIndisponivel) the queue and its state,
+  // e.g. "a fila Cozinha está parada".
+  std::string detalhe;
 };
 
 class Spooler {
@@ -31,7 +34,15 @@ class Spooler {
   // The queue the user prints to by default, when one is set.
   virtual std::optional<std::string> ImpressoraPadrao() const = 0;
   // Sends `bytes` to queue `impressora` as one RAW document named `documento`. Nothing when
-  // the spooler took it; what went wrong otherwise.
+  // the spooler took it; what went wrong otherwise. A queue that would hold the document instead
+  // of printing it (stopped, paused, offline, refusing jobs) fails it as FilaIndisponivel
+  // before anything is sent.
+  //
+  // The name says which ticket a document is: the caller gives each ticket's documents a name
+  // of their own, and a retry of the same ticket the same name even when its bytes differ. The
+  // spooler with deadlines relies on it (spooler_com_prazo.h): a document whose call came back
+  // successful only after the caller had given up counts as printed for the next document of
+  // that name on that queue, which is then not sent again.
   virtual std::optional<ErroSpooler> ImprimirRaw(const std::string& impressora,
                                                  const std::string& documento,
                                                  std::string_view bytes) = 0;

@@ -1,8 +1,12 @@
 #include "platform/spooler_com_prazo.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <functional>
-#include <future>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <utility>
 
@@ -10,13 +14,61 @@ namespace kelmora::platform {
 
 namespace {
 
+// The spoolers name queues without regard to case (CUPS and winspool alike), so "Cozinha" and
+// "COZINHA" are one queue here too.
+std::string Chave(std::string_view fila) {
+  std::string chave(fila);
+  std::transform(chave.begin(), chave.end(), chave.begin(), [](unsigned char c) {
+    return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  });
+  return chave;
+}
+
 // What the calls out share with the object: it outlives both, so a call that comes back after
-// its deadline (or after the object is gone) finds it.
+// its deadline (or after the object is gone) finds it. All but `spooler` is guarded by `mutex`.
 struct Compartilhado {
   std::unique_ptr<Spooler> spooler;
+  std::size_t lembrados = kDocumentosAtrasadosLembrados;
   std::mutex mutex;
-  bool ocupado = false;
+  bool consultaFora = false;            // the queue list or the default queue
+  std::set<std::string> filasOcupadas;  // queues (Chave) with a document out
+  // Documents the spooler took after their caller gave up, oldest first: queue (Chave), name.
+  std::deque<std::pair<std::string, std::string>> atrasados;
+
+  void LembrarAtrasado(const std::string& fila, const std::string& documento) {
+    if (std::find(atrasados.begin(), atrasados.end(), std::pair(fila, documento)) !=
+        atrasados.end()) {
+      return;
+    }
+    atrasados.emplace_back(fila, documento);
+    while (atrasados.size() > lembrados)
+      atrasados.pop_front();
+  }
+
+  bool EsquecerAtrasado(const std::string& fila, const std::string& documento) {
+    const auto achado = std::find(atrasados.begin(), atrasados.end(), std::pair(fila, documento));
+    if (achado == atrasados.end()) return false;
+    atrasados.erase(achado);
+    return true;
+  }
 };
+
+// One call out: its answer once it comes back, or word that its caller gave up. Guarded by
+// Compartilhado::mutex.
+template <typename R>
+struct Chamada {
+  std::condition_variable voltou;
+  bool pronta = false;
+  bool abandonada = false;
+  std::optional<R> resposta;
+  std::exception_ptr excecao;
+};
+
+// Told, under the mutex, that a call came back: frees its slot. `resposta` is empty when the
+// call threw; `abandonada` says its caller had given up waiting.
+template <typename R>
+using AoVoltar =
+    std::function<void(Compartilhado&, const std::optional<R>& resposta, bool abandonada)>;
 
 std::string Segundos(std::chrono::milliseconds prazo) {
   return std::to_string((prazo.count() + 999) / 1000) + " s";
@@ -24,37 +76,47 @@ std::string Segundos(std::chrono::milliseconds prazo) {
 
 class SpoolerComPrazo final : public Spooler {
  public:
-  SpoolerComPrazo(std::unique_ptr<Spooler> spooler, PrazosDoSpooler prazos)
+  SpoolerComPrazo(std::unique_ptr<Spooler> spooler, PrazosDoSpooler prazos, std::size_t lembrados)
       : compartilhado_(std::make_shared<Compartilhado>()), prazos_(prazos) {
     compartilhado_->spooler = std::move(spooler);
+    compartilhado_->lembrados = lembrados;
   }
 
   std::vector<std::string> Impressoras() const override {
-    return Chamar<std::vector<std::string>>(prazos_.consulta,
-                                            [](Spooler& s) { return s.Impressoras(); })
+    return Consultar<std::vector<std::string>>([](Spooler& s) { return s.Impressoras(); })
         .value_or(std::vector<std::string>{});
   }
 
   std::optional<std::string> ImpressoraPadrao() const override {
-    return Chamar<std::optional<std::string>>(prazos_.consulta,
-                                              [](Spooler& s) { return s.ImpressoraPadrao(); })
+    return Consultar<std::optional<std::string>>([](Spooler& s) { return s.ImpressoraPadrao(); })
         .value_or(std::nullopt);
   }
 
   std::optional<ErroSpooler> ImprimirRaw(const std::string& impressora,
                                          const std::string& documento,
                                          std::string_view bytes) override {
-    bool livre = true;
-    auto resultado = Chamar<std::optional<ErroSpooler>>(
+    const std::string fila = Chave(impressora);
+    {
+      const std::lock_guard<std::mutex> trava(compartilhado_->mutex);
+      if (compartilhado_->EsquecerAtrasado(fila, documento)) return std::nullopt;
+      if (!compartilhado_->filasOcupadas.insert(fila).second) {
+        return ErroSpooler{
+            ErroSpooler::Tipo::Falha,
+            "o spooler ainda não respondeu ao documento anterior da fila " + impressora};
+      }
+    }
+    using Resposta = std::optional<ErroSpooler>;
+    auto resultado = Chamar<Resposta>(
         prazos_.documento,
         [impressora, documento, copia = std::string(bytes)](Spooler& s) {
           return s.ImprimirRaw(impressora, documento, copia);
         },
-        &livre);
-    if (!livre) {
-      return ErroSpooler{ErroSpooler::Tipo::Falha,
-                         "o spooler ainda não respondeu ao documento anterior"};
-    }
+        [fila, documento](Compartilhado& c, const std::optional<Resposta>& resposta,
+                          bool abandonada) {
+          c.filasOcupadas.erase(fila);
+          const bool saiu = resposta && !*resposta;
+          if (abandonada && saiu) c.LembrarAtrasado(fila, documento);
+        });
     if (!resultado) {
       return ErroSpooler{ErroSpooler::Tipo::Falha, "o spooler não respondeu em " +
                                                        Segundos(prazos_.documento) +
@@ -64,40 +126,56 @@ class SpoolerComPrazo final : public Spooler {
   }
 
  private:
-  // Runs `chamada` on a thread of its own and waits up to `prazo` for it. Nothing when the
-  // deadline passed, or when another call is still out (then `livre`, if given, is false and
-  // `chamada` does not run).
+  // A query in the queries' slot; nothing when the deadline passed or another query is out.
   template <typename R>
-  std::optional<R> Chamar(std::chrono::milliseconds prazo, std::function<R(Spooler&)> chamada,
-                          bool* livre = nullptr) const {
+  std::optional<R> Consultar(std::function<R(Spooler&)> chamada) const {
     {
       const std::lock_guard<std::mutex> trava(compartilhado_->mutex);
-      if (compartilhado_->ocupado) {
-        if (livre != nullptr) *livre = false;
-        return std::nullopt;
-      }
-      compartilhado_->ocupado = true;
+      if (compartilhado_->consultaFora) return std::nullopt;
+      compartilhado_->consultaFora = true;
     }
-    auto promessa = std::make_shared<std::promise<R>>();
-    std::future<R> futuro = promessa->get_future();
-    std::thread([compartilhado = compartilhado_, promessa, chamada = std::move(chamada)] {
-      // The spooler is free again before the answer is handed over, so the caller's next call,
-      // right after this answer, finds it free.
-      const auto liberar = [&compartilhado] {
+    return Chamar<R>(
+        prazos_.consulta, std::move(chamada),
+        [](Compartilhado& c, const std::optional<R>&, bool) { c.consultaFora = false; });
+  }
+
+  // Runs `chamada` on a thread of its own and waits up to `prazo` for it; nothing when the
+  // deadline passed. The caller has taken the call's slot; `aoVoltar` frees it.
+  template <typename R>
+  std::optional<R> Chamar(std::chrono::milliseconds prazo, std::function<R(Spooler&)> chamada,
+                          AoVoltar<R> aoVoltar) const {
+    auto estado = std::make_shared<Chamada<R>>();
+    try {
+      std::thread([compartilhado = compartilhado_, estado, chamada = std::move(chamada), aoVoltar] {
+        std::optional<R> resposta;
+        std::exception_ptr excecao;
+        try {
+          resposta.emplace(chamada(*compartilhado->spooler));
+        } catch (...) {
+          excecao = std::current_exception();
+        }
+        // The slot is free again before the answer is handed over, so the caller's next call,
+        // right after this answer, finds it free.
         const std::lock_guard<std::mutex> trava(compartilhado->mutex);
-        compartilhado->ocupado = false;
-      };
-      try {
-        R resposta = chamada(*compartilhado->spooler);
-        liberar();
-        promessa->set_value(std::move(resposta));
-      } catch (...) {
-        liberar();
-        promessa->set_exception(std::current_exception());
-      }
-    }).detach();
-    if (futuro.wait_for(prazo) != std::future_status::ready) return std::nullopt;
-    return futuro.get();
+        aoVoltar(*compartilhado, resposta, estado->abandonada);
+        estado->resposta = std::move(resposta);
+        estado->excecao = excecao;
+        estado->pronta = true;
+        estado->voltou.notify_all();
+      }).detach();
+    } catch (...) {
+      // No thread: the slot would stay taken for good.
+      const std::lock_guard<std::mutex> trava(compartilhado_->mutex);
+      aoVoltar(*compartilhado_, std::nullopt, false);
+      throw;
+    }
+    std::unique_lock<std::mutex> trava(compartilhado_->mutex);
+    if (!estado->voltou.wait_for(trava, prazo, [&estado] { return estado->pronta; })) {
+      estado->abandonada = true;
+      return std::nullopt;
+    }
+    if (estado->excecao) std::rethrow_exception(estado->excecao);
+    return std::move(estado->resposta);
   }
 
   std::shared_ptr<Compartilhado> compartilhado_;
@@ -107,8 +185,8 @@ class SpoolerComPrazo final : public Spooler {
 }  // namespace
 
 std::unique_ptr<Spooler> CriarSpoolerComPrazo(std::unique_ptr<Spooler> spooler,
-                                              PrazosDoSpooler prazos) {
-  return std::make_unique<SpoolerComPrazo>(std::move(spooler), prazos);
+                                              PrazosDoSpooler prazos, std::size_t lembrados) {
+  return std::make_unique<SpoolerComPrazo>(std::move(spooler), prazos, lembrados);
 }
 
 std::unique_ptr<Spooler> CriarSpoolerDoSistema() {

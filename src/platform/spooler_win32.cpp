@@ -31,6 +31,36 @@ std::string MensagemDoSistema(DWORD codigo) {
   return mensagem;
 }
 
+// Whether the queue would keep the document instead of printing it: paused, set to "Usar
+// impressora offline", being deleted, or its printer off or gone. Winspool takes documents for
+// such a queue and holds them, so the ticket would count as printed while it waits there. What a
+// printer reports about itself while printing (error, paper out, cover open) is left to the job
+// and to the printer's own status query: read here it may be older than the printer's state, and
+// refusing on it could hold tickets back from a printer that is fine again. Nothing when the
+// state cannot be read: the document then goes, and the spooler says what is wrong.
+std::optional<ErroSpooler> FilaIndisponivel(HANDLE h, const std::string& fila) {
+  DWORD necessario = 0;
+  GetPrinterW(h, 2, nullptr, 0, &necessario);
+  if (necessario == 0) return std::nullopt;
+  std::vector<BYTE> memoria(necessario);
+  if (!GetPrinterW(h, 2, memoria.data(), necessario, &necessario)) return std::nullopt;
+  const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(memoria.data());
+  const char* estado = nullptr;
+  if ((info->Status & PRINTER_STATUS_PENDING_DELETION) != 0) {
+    estado = "está sendo excluída";
+  } else if ((info->Status & PRINTER_STATUS_PAUSED) != 0) {
+    estado = "está pausada";
+  } else if ((info->Attributes & PRINTER_ATTRIBUTE_WORK_OFFLINE) != 0) {
+    estado = "está offline (Usar impressora offline)";
+  } else if ((info->Status & PRINTER_STATUS_OFFLINE) != 0) {
+    estado = "está offline (impressora desligada ou desconectada)";
+  } else if ((info->Status & PRINTER_STATUS_NOT_AVAILABLE) != 0) {
+    estado = "não está disponível";
+  }
+  if (estado == nullptr) return std::nullopt;
+  return ErroSpooler{ErroSpooler::Tipo::FilaIndisponivel, "a fila " + fila + " " + estado};
+}
+
 class WinSpooler final : public Spooler {
  public:
   std::vector<std::string> Impressoras() const override {
@@ -67,6 +97,10 @@ class WinSpooler final : public Spooler {
     if (!OpenPrinterW(nome.data(), &h, nullptr)) {
       return ErroSpooler{ErroSpooler::Tipo::ImpressoraNaoEncontrada,
                          MensagemDoSistema(GetLastError())};
+    }
+    if (auto indisponivel = FilaIndisponivel(h, impressora)) {
+      ClosePrinter(h);
+      return indisponivel;
     }
     std::wstring nomeDocumento = Largo(documento);
     wchar_t tipo[] = L"RAW";

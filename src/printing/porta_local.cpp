@@ -1,3 +1,4 @@
+#include <atomic>
 #include <system_error>
 
 #include "platform/arquivo_de_texto.h"
@@ -81,8 +82,10 @@ class PortaArquivo final : public PortaFisica {
 
 class PortaSpooler final : public PortaFisica {
  public:
-  PortaSpooler(platform::Spooler* spooler, std::string nome)
-      : spooler_(spooler), nome_(std::move(nome)) {}
+  // `documento` names the job's documents for the spooler (the ticket they belong to); empty
+  // when the job has no name of its own.
+  PortaSpooler(platform::Spooler* spooler, std::string nome, std::string documento = {})
+      : spooler_(spooler), nome_(std::move(nome)), documento_(std::move(documento)) {}
 
   void Conectar(Milissegundos) override {
     if (spooler_ == nullptr) throw NaoEncontrada();
@@ -105,14 +108,30 @@ class PortaSpooler final : public PortaFisica {
   void Desconectar() noexcept override { fila_.clear(); }
 
   void Enviar(std::string_view bytes, Milissegundos) override {
-    const auto erro = spooler_->ImprimirRaw(fila_, kNomeDocumento, bytes);
+    const auto erro = spooler_->ImprimirRaw(fila_, NomeDoDocumento(), bytes);
     if (!erro) return;
-    if (erro->tipo == platform::ErroSpooler::Tipo::ImpressoraNaoEncontrada) throw NaoEncontrada();
+    using Tipo = platform::ErroSpooler::Tipo;
+    switch (erro->tipo) {
+      case Tipo::ImpressoraNaoEncontrada:
+        throw NaoEncontrada();
+      case Tipo::FilaIndisponivel:
+        // The spooler's text names the queue and its state ("a fila Cozinha está parada").
+        throw ErroImpressora("Não foi possível imprimir: " + erro->detalhe);
+      case Tipo::Falha:
+        break;
+    }
     throw ErroImpressora("Erro ao imprimir na impressora " + fila_ + ": " + erro->detalhe);
   }
 
  private:
-  static constexpr const char* kNomeDocumento = "ControleImpressaoKelmoraPDV";
+  // The spooler takes a document's name as the ticket it belongs to: one that it took after the
+  // deadline counts as printed for the next document of the same name (spooler.h). A job without
+  // a name of its own gives every document a name of its own, so none is taken for another's.
+  std::string NomeDoDocumento() const {
+    if (!documento_.empty()) return documento_;
+    static std::atomic<unsigned long long> ultimo{0};
+    return "ControleImpressaoKelmoraPDV " + std::to_string(++ultimo);
+  }
 
   ErroImpressora NaoEncontrada() const {
     return ErroImpressora("Impressora não encontrada [" + nome_ + "]");
@@ -120,6 +139,7 @@ class PortaSpooler final : public PortaFisica {
 
   platform::Spooler* spooler_;
   std::string nome_;
+  std::string documento_;
   std::string fila_;
 };
 

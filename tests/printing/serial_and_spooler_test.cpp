@@ -121,5 +121,41 @@ TEST_F(SpoolerJob, DefaultPrinterAndMissingQueue) {
   EXPECT_EQ(ParaHex(impressora_->Conexao(1)), ParaHex(Renderizado(M::ppEscPosEpson)));
 }
 
+// A queue that would hold the ticket instead of printing it fails the job, saying why, and is
+// given nothing; once it is back, the next job prints.
+TEST_F(SpoolerJob, QueueThatWouldHoldTheTicketFailsItUntilItIsBack) {
+  struct Caso {
+    const char* estado;
+    void (CupsdPrivado::*por)(const std::string&, const std::string&);
+    const char* motivo;
+    void (CupsdPrivado::*tirar)(const std::string&);
+    std::string erro;
+  };
+  const Caso casos[] = {
+      {"stopped", &CupsdPrivado::PararFila, "sem papel", &CupsdPrivado::RetomarFila,
+       "Não foi possível imprimir: a fila Cozinha está parada (sem papel)"},
+      {"rejecting", &CupsdPrivado::RecusarTrabalhos, "manutenção", &CupsdPrivado::AceitarTrabalhos,
+       "Não foi possível imprimir: a fila Cozinha não está aceitando trabalhos (manutenção)"},
+  };
+  cupsd_->CriarFilaRaw("Cozinha", Destino());
+  int trabalhos = 0;
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.estado);
+    (cupsd_.get()->*caso.por)("Cozinha", caso.motivo);
+    const Resultado parada = Imprimir("RAW:Cozinha", M::ppEscPosEpson);
+    EXPECT_FALSE(parada.saiu);
+    EXPECT_EQ(parada.erro, caso.erro);
+    EXPECT_EQ(cupsd_->Trabalhos("Cozinha"), trabalhos);
+
+    (cupsd_.get()->*caso.tirar)("Cozinha");
+    const Resultado voltou = Imprimir("RAW:Cozinha", M::ppEscPosEpson);
+    ASSERT_TRUE(voltou.saiu) << voltou.erro;
+    trabalhos += 2;  // the ticket and the beep
+    EXPECT_EQ(cupsd_->Trabalhos("Cozinha"), trabalhos);
+    ASSERT_EQ(impressora_->Aguardar("conexoes", trabalhos).rfind("ok", 0), 0u);
+    EXPECT_EQ(ParaHex(impressora_->Conexao(trabalhos - 1)), ParaHex(Renderizado(M::ppEscPosEpson)));
+  }
+}
+
 }  // namespace
 }  // namespace kelmora::testing

@@ -88,19 +88,43 @@ CupsdPrivado::~CupsdPrivado() {
   cupsSetServer(nullptr);
 }
 
-void CupsdPrivado::Lpadmin(const std::vector<std::string>& argumentos) {
-  std::vector<std::string> comando = {Programa("lpadmin")};
+void CupsdPrivado::Comando(const char* programa, const std::vector<std::string>& argumentos) {
+  std::vector<std::string> comando = {Programa(programa)};
   comando.insert(comando.end(), argumentos.begin(), argumentos.end());
   const Execucao e = Executar(comando, {"CUPS_SERVER=" + socket_});
-  if (e.status != 0) throw std::runtime_error("lpadmin failed: " + e.saida);
+  if (e.status != 0) throw std::runtime_error(std::string(programa) + " failed: " + e.saida);
 }
 
 void CupsdPrivado::CriarFilaRaw(const std::string& nome, const std::string& uri) {
-  Lpadmin({"-p", nome, "-E", "-v", uri});
+  Comando("lpadmin", {"-p", nome, "-E", "-v", uri});
 }
 
 void CupsdPrivado::DefinirPadrao(const std::string& nome) {
-  Lpadmin({"-d", nome});
+  Comando("lpadmin", {"-d", nome});
+}
+
+void CupsdPrivado::PararFila(const std::string& nome, const std::string& motivo) {
+  Comando("cupsdisable", {"-r", motivo, nome});
+}
+
+void CupsdPrivado::RetomarFila(const std::string& nome) {
+  Comando("cupsenable", {nome});
+}
+
+void CupsdPrivado::RecusarTrabalhos(const std::string& nome, const std::string& motivo) {
+  Comando("cupsreject", {"-r", motivo, nome});
+}
+
+void CupsdPrivado::AceitarTrabalhos(const std::string& nome) {
+  Comando("cupsaccept", {nome});
+}
+
+int CupsdPrivado::Trabalhos(const std::string& nome) {
+  cups_job_t* trabalhos = nullptr;
+  const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &trabalhos, nome.c_str(), 0, CUPS_WHICHJOBS_ALL);
+  cupsFreeJobs(n, trabalhos);
+  if (n < 0) throw std::runtime_error("Get-Jobs failed: " + std::string(cupsLastErrorString()));
+  return n;
 }
 
 }  // namespace kelmora::testing

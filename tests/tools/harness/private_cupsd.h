@@ -22,9 +22,19 @@ class CupsdPrivado {
   // socket://127.0.0.1:9100.
   void CriarFilaRaw(const std::string& nome, const std::string& uri);
   void DefinirPadrao(const std::string& nome);
+  // Stops the queue (cupsdisable): it still takes jobs but holds them. `motivo` becomes its
+  // printer-state-message.
+  void PararFila(const std::string& nome, const std::string& motivo);
+  void RetomarFila(const std::string& nome);
+  // Makes the queue refuse new jobs (cupsreject), with `motivo` as its printer-state-message.
+  void RecusarTrabalhos(const std::string& nome, const std::string& motivo);
+  void AceitarTrabalhos(const std::string& nome);
+  // Every job the queue was ever given, held, printed or not.
+  int Trabalhos(const std::string& nome);
 
  private:
-  void Lpadmin(const std::vector<std::string>& argumentos);
+  // Runs the CUPS command `programa` against this scheduler.
+  void Comando(const char* programa, const std::vector<std::string>& argumentos);
 
   std::filesystem::path pasta_;
   std::string socket_;
