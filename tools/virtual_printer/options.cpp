@@ -14,10 +14,14 @@ const char* const kAjuda =
     "\n"
     "  --protocolo P          epson (padrão), bematech, daruma ou elgin\n"
     "  --estado E             estado inicial: online (padrão), offline, sem-papel,\n"
-    "                         pouco-papel, tampa-aberta, erro, sem-resposta, recusando, queda\n"
+    "                         pouco-papel, tampa-aberta, erro, sem-resposta, recusando, queda,\n"
+    "                         lenta, desligada, derrubando\n"
     "  --queda-apos N         no estado queda, bytes recebidos até derrubar a conexão (64);\n"
     "                         nesse estado a entrada da impressora guarda pouco (cerca de\n"
     "                         1 KB), como a de uma impressora de verdade\n"
+    "  --velocidade N         no estado lenta, bytes lidos por segundo (1500); a entrada\n"
+    "                         guarda pouco, como na queda, e as consultas têm resposta de\n"
+    "                         impressora online\n"
     "  --conexao fecha|mantem ao fim de um trabalho, fecha a sua ponta da conexão (padrão)\n"
     "                         ou a mantém aberta até que quem enviou a feche\n"
     "  --endereco A           endereço TCP (127.0.0.1)\n"
@@ -32,13 +36,22 @@ const char* const kAjuda =
     "  --fonte ARQUIVO        fonte TrueType das imagens (padrão: DejaVu Sans Mono)\n"
     "\n"
     "Comandos, um por linha, na entrada padrão ou no canal de controle:\n"
-    "  estado E [N]           muda o estado (N: bytes até a queda)\n"
+    "  estado E [N]           muda o estado (N: na queda, bytes até derrubar; na lenta,\n"
+    "                         bytes por segundo)\n"
     "  protocolo P            muda o protocolo das próximas conexões\n"
     "  conexao fecha|mantem   muda o que acontece ao fim das próximas conexões\n"
     "  info                   estado, protocolo e contadores\n"
-    "  aguardar conexoes|trabalhos|bytes N [MS]\n"
+    "  aguardar conexoes|trabalhos|bytes|derrubadas N [MS]\n"
     "                         responde quando o contador chega a N (ou erro após MS, 10000)\n"
-    "  sair                   encerra\n";
+    "  sair                   encerra\n"
+    "\n"
+    "Estados que mudam a leitura e a conexão:\n"
+    "  lenta       lê a entrada devagar (--velocidade) enquanto está nesse estado; as conexões\n"
+    "              aceitas nele ficam com a entrada pequena mesmo depois\n"
+    "  desligada   o endereço não responde: quem conecta espera até o próprio prazo (não é\n"
+    "              recusado, como em recusando)\n"
+    "  derrubando  aceita cada nova conexão e a reseta na hora, sem guardar nada (contador\n"
+    "              derrubadas); as conexões já abertas seguem\n";
 
 namespace {
 
@@ -77,15 +90,19 @@ Opcoes LerOpcoes(const std::vector<std::string>& argumentos, std::string& erro) 
       } else if (erro.empty()) {
         erro = "estado desconhecido: " + v;
       }
-    } else if (a == "--porta" || a == "--porta-controle" || a == "--queda-apos") {
+    } else if (a == "--porta" || a == "--porta-controle" || a == "--queda-apos" ||
+               a == "--velocidade") {
       const std::string v = valor();
       if (!erro.empty()) break;
-      if (!Numero(v, n) || n < 0 || (a != "--queda-apos" && n > 65535)) {
+      const bool porta = a == "--porta" || a == "--porta-controle";
+      if (!Numero(v, n) || n < 0 || (porta && n > 65535) || (a == "--velocidade" && n < 1)) {
         erro = "valor inválido para " + a + ": " + v;
       } else if (a == "--porta") {
         o.porta = static_cast<int>(n);
       } else if (a == "--porta-controle") {
         o.portaControle = static_cast<int>(n);
+      } else if (a == "--velocidade") {
+        o.velocidade = n;
       } else {
         o.quedaApos = n;
       }

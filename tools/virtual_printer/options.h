@@ -27,6 +27,7 @@ struct Opcoes {
   std::string info;  // a file that gets the report lines too
   std::string fonte;
   long quedaApos = 64;         // bytes before the drop in the "queda" state
+  long velocidade = 1500;      // bytes read per second in the "lenta" state
   bool manterConexao = false;  // never hang up: the sender's close is the only end
   bool ajuda = false;
 };

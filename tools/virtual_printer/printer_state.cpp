@@ -19,6 +19,9 @@ constexpr Nome kNomes[] = {
     {Estado::SemResposta, "sem-resposta"},
     {Estado::Recusando, "recusando"},
     {Estado::Queda, "queda"},
+    {Estado::Lenta, "lenta"},
+    {Estado::Desligada, "desligada"},
+    {Estado::Derrubando, "derrubando"},
 };
 
 std::string Byte(int b) {

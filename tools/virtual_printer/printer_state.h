@@ -22,10 +22,13 @@ enum class Estado {
   SemResposta,  // takes every byte, answers no query
   Recusando,    // refuses connections
   Queda,        // drops the connection after some bytes, then refuses (switched off mid-job)
+  Lenta,        // reads its input slowly, otherwise online
+  Desligada,    // switched off: its address answers nothing, connects run into their deadline
+  Derrubando,   // a print server without its printer: resets every connection it accepts
 };
 
 // "online", "offline", "sem-papel", "pouco-papel", "tampa-aberta", "erro", "sem-resposta",
-// "recusando", "queda".
+// "recusando", "queda", "lenta", "desligada", "derrubando".
 std::optional<Estado> EstadoDoNome(std::string_view nome);
 const char* NomeDoEstado(Estado estado);
 

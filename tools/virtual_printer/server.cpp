@@ -1,5 +1,7 @@
 #include "server.h"
 
+#include <algorithm>
+#include <charconv>
 #include <sstream>
 
 namespace kelmora::tools {
@@ -19,6 +21,19 @@ std::vector<std::string> Palavras(const std::string& linha) {
   return palavras;
 }
 
+std::optional<long> Positivo(const std::string& texto) {
+  long valor = 0;
+  const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
+  if (erro != std::errc() || fim != texto.data() + texto.size() || valor < 1) return std::nullopt;
+  return valor;
+}
+
+// How long the printer's own connect may take before its queue counts as full: on loopback a
+// connect that is answered at all is answered at once.
+constexpr std::chrono::milliseconds kPrazoDoEnchimento(200);
+// With a backlog of 0 one connection fills the queue; more than this means it never fills.
+constexpr std::size_t kMaximoDoEnchimento = 16;
+
 }  // namespace
 
 // One connection, or the serial line: its bytes, its interpreter and the job in progress.
@@ -34,6 +49,7 @@ struct Servidor::Sessao {
   std::optional<asio::ip::tcp::socket> socket;
   std::optional<asio::serial_port> serial;
   std::array<char, 4096> buffer{};
+  std::unique_ptr<asio::steady_timer> pausa;  // a slow printer between two reads
   std::deque<std::string> aEscrever;
   bool escrevendo = false;
   bool encerrada = false;
@@ -46,7 +62,8 @@ Servidor::Servidor(asio::io_context& io, Opcoes opcoes, const platform::CodePage
       paginas_(paginas),
       fonte_(fonte),
       saida_(saida),
-      restanteAteQueda_(opcoes_.quedaApos) {}
+      restanteAteQueda_(opcoes_.quedaApos),
+      velocidade_(opcoes_.velocidade) {}
 
 Servidor::~Servidor() = default;
 
@@ -67,13 +84,9 @@ void Servidor::Iniciar() {
     entradaPadrao_ = tamanho.value();
     AjustarEntrada();
     escuta_->listen();
-    // Reopening after "recusando" must take the same port.
+    // Reopening after "recusando" or "desligada" must take the same port.
     pontoDeEscuta_ = escuta_->local_endpoint();
-    if (opcoes_.estado == Estado::Recusando) {
-      escuta_.reset();
-    } else {
-      Aceitar();
-    }
+    if (opcoes_.estado != Estado::Recusando && opcoes_.estado != Estado::Desligada) Aceitar();
     relatorio += "porta=" + std::to_string(pontoDeEscuta_.port()) + "\n";
   }
   controle_.emplace(io_,
@@ -87,12 +100,32 @@ void Servidor::Iniciar() {
   }
   relatorio += "pasta=" + pasta_.string() + "\n";
   relatorio += std::string("protocolo=") + NomeDoProtocolo(opcoes_.protocolo) + "\n";
-  if (!opcoes_.info.empty()) {
-    const std::string temporario = opcoes_.info + ".tmp";
-    std::ofstream(temporario) << relatorio;
-    std::filesystem::rename(temporario, opcoes_.info, erro);
+  // "pronto" promises a port in the state asked for: a switched-off one only once its queue
+  // is full.
+  AplicarEstado([this, relatorio]() {
+    if (!opcoes_.info.empty()) {
+      const std::string temporario = opcoes_.info + ".tmp";
+      std::ofstream(temporario) << relatorio;
+      std::error_code ignorado;
+      std::filesystem::rename(temporario, opcoes_.info, ignorado);
+    }
+    saida_ << relatorio << "pronto" << std::endl;
+  });
+}
+
+void Servidor::AplicarEstado(std::function<void()> pronto) {
+  if (opcoes_.estado == Estado::Desligada) {
+    Desligar(std::move(pronto));
+    return;
   }
-  saida_ << relatorio << "pronto" << std::endl;
+  Religar();
+  if (opcoes_.estado == Estado::Recusando) {
+    FecharEscuta();
+  } else {
+    AbrirEscuta();
+    AjustarEntrada();
+  }
+  pronto();
 }
 
 void Servidor::AbrirEscuta() {
@@ -120,10 +153,92 @@ void Servidor::FecharEscuta() {
   escuta_.reset();
 }
 
+void Servidor::Desligar(std::function<void()> pronto) {
+  FecharEscuta();
+  if (silenciosa_ || opcoes_.semTcp) {
+    pronto();
+    return;
+  }
+  silenciosa_.emplace(io_);
+  std::error_code erro;
+  silenciosa_->open(pontoDeEscuta_.protocol(), erro);
+  if (!erro) silenciosa_->set_option(asio::socket_base::reuse_address(true), erro);
+  if (!erro) silenciosa_->bind(pontoDeEscuta_, erro);
+  // Linux drops every SYN to a listener whose accept queue holds more than its backlog, and
+  // a dropped SYN is what a switched-off printer gives: no answer, not a refusal.
+  if (!erro) silenciosa_->listen(0, erro);
+  if (erro) {
+    saida_ << "erro: não foi possível calar a porta " << pontoDeEscuta_.port() << ": "
+           << erro.message() << std::endl;
+    silenciosa_.reset();
+    pronto();
+    return;
+  }
+  Encher(++geracao_, std::move(pronto));
+}
+
+void Servidor::Encher(long geracao, std::function<void()> pronto) {
+  if (geracao != geracao_ || !silenciosa_) {
+    pronto();
+    return;
+  }
+  if (enchimento_.size() >= kMaximoDoEnchimento) {
+    saida_ << "erro: a fila da porta " << pontoDeEscuta_.port()
+           << " não encheu; ela ainda atende conexões" << std::endl;
+    pronto();
+    return;
+  }
+  auto socket = std::make_shared<asio::ip::tcp::socket>(io_);
+  auto prazo = std::make_shared<asio::steady_timer>(io_, kPrazoDoEnchimento);
+  auto fim = std::make_shared<std::function<void()>>(std::move(pronto));
+  enchimento_.push_back(socket);
+  socket->async_connect(
+      pontoDeEscuta_, [this, geracao, socket, prazo, fim](const std::error_code& erro) {
+        // The deadline went first: this connect is already one of the unanswered ones.
+        if (prazo->cancel() == 0) return;
+        if (erro) {
+          if (erro != asio::error::operation_aborted) {
+            saida_ << "erro: a impressora não conectou à própria porta " << pontoDeEscuta_.port()
+                   << ": " << erro.message() << std::endl;
+          }
+          (*fim)();
+          return;
+        }
+        Encher(geracao, std::move(*fim));
+      });
+  // Unanswered: the queue is full. The connect stays pending (its SYNs keep being dropped)
+  // until the printer is switched on again.
+  prazo->async_wait([fim](const std::error_code& erro) {
+    if (!erro) (*fim)();
+  });
+}
+
+void Servidor::Religar() {
+  ++geracao_;
+  std::error_code ignorado;
+  // The listener first: closing it resets the connections in its queue, so the printer's own
+  // ends close without a handshake and leave nothing on the port.
+  if (silenciosa_) {
+    silenciosa_->close(ignorado);
+    silenciosa_.reset();
+  }
+  for (const auto& s : enchimento_)
+    s->close(ignorado);
+  enchimento_.clear();
+}
+
 void Servidor::Aceitar() {
   escuta_->async_accept([this](const std::error_code& erro, asio::ip::tcp::socket socket) {
     if (erro == asio::error::operation_aborted || !escuta_) return;
-    if (!erro) {
+    if (!erro && opcoes_.estado == Estado::Derrubando) {
+      // A print server whose printer is gone: it takes the connection and resets it, so the
+      // sender's next read or write fails; there is no job and no file.
+      std::error_code ignorado;
+      socket.set_option(asio::socket_base::linger(true, 0), ignorado);
+      socket.close(ignorado);
+      ++derrubadas_;
+      VerificarEsperas();
+    } else if (!erro) {
       auto sessao = std::make_shared<Sessao>(++conexoes_, opcoes_.protocolo, paginas_);
       std::error_code ignorado;
       socket.set_option(asio::ip::tcp::no_delay(true), ignorado);
@@ -171,13 +286,36 @@ void Servidor::Receber(const std::shared_ptr<Sessao>& sessao) {
       FimDaSessao(sessao);
       return;
     }
-    Receber(sessao);
+    Continuar(sessao, n);
   };
-  if (sessao->socket) {
-    sessao->socket->async_read_some(asio::buffer(sessao->buffer), recebido);
-  } else {
-    sessao->serial->async_read_some(asio::buffer(sessao->buffer), recebido);
+  std::size_t limite = sessao->buffer.size();
+  if (opcoes_.estado == Estado::Lenta) {
+    // A tenth of a second's worth at a time, so a short query is read soon after it comes.
+    limite = std::clamp<std::size_t>(static_cast<std::size_t>(velocidade_ / 10), 1, limite);
   }
+  const asio::mutable_buffer b = asio::buffer(sessao->buffer.data(), limite);
+  if (sessao->socket) {
+    sessao->socket->async_read_some(b, recebido);
+  } else {
+    sessao->serial->async_read_some(b, recebido);
+  }
+}
+
+void Servidor::Continuar(const std::shared_ptr<Sessao>& sessao, std::size_t lidos) {
+  // The rate holds while the printer is slow: a connection it was slow on reads at full speed
+  // once the state changes (still through the small input it was accepted with).
+  if (opcoes_.estado != Estado::Lenta || lidos == 0) {
+    Receber(sessao);
+    return;
+  }
+  // A timer, not a sleep: the other connections and the control channel go on meanwhile.
+  if (!sessao->pausa) sessao->pausa = std::make_unique<asio::steady_timer>(io_);
+  sessao->pausa->expires_after(
+      std::chrono::microseconds(static_cast<long long>(lidos) * 1000000 / velocidade_));
+  sessao->pausa->async_wait([this, sessao](const std::error_code& erro) {
+    if (erro || sessao->encerrada) return;
+    Receber(sessao);
+  });
 }
 
 void Servidor::Processar(Sessao& sessao, std::string_view bytes) {
@@ -261,6 +399,7 @@ void Servidor::FimDaSessao(const std::shared_ptr<Sessao>& sessao) {
   sessao->trabalho.Concluir();
   GravarTrabalho(*sessao);
   sessao->bruto.close();
+  if (sessao->pausa) sessao->pausa->cancel();
   std::error_code ignorado;
   if (sessao->socket) sessao->socket->close(ignorado);
   if (sessao->serial) sessao->serial->close(ignorado);
@@ -291,7 +430,7 @@ void Servidor::AjustarEntrada() {
   // The system's smallest buffer: about 1 KB acknowledged ahead of what the printer read.
   // Connections accepted from now on take the listener's size.
   std::error_code ignorado;
-  if (opcoes_.estado == Estado::Queda) {
+  if (opcoes_.estado == Estado::Queda || opcoes_.estado == Estado::Lenta) {
     escuta_->set_option(asio::socket_base::receive_buffer_size(1), ignorado);
   } else if (entradaPadrao_ > 0) {
     escuta_->set_option(asio::socket_base::receive_buffer_size(entradaPadrao_), ignorado);
@@ -311,6 +450,7 @@ long Servidor::Contador(const std::string& nome) const {
   if (nome == "conexoes") return conexoesEncerradas_;
   if (nome == "trabalhos") return trabalhos_;
   if (nome == "bytes") return bytes_;
+  if (nome == "derrubadas") return derrubadas_;
   return -1;
 }
 
@@ -337,7 +477,8 @@ std::string Servidor::Info() const {
          " conexoes=" + std::to_string(conexoesEncerradas_) +
          " abertas=" + std::to_string(abertas) + " trabalhos=" + std::to_string(trabalhos_) +
          " bytes=" + std::to_string(bytes_) + " bips=" + std::to_string(bips_) +
-         " conexao=" + (opcoes_.manterConexao ? "mantem" : "fecha");
+         " conexao=" + (opcoes_.manterConexao ? "mantem" : "fecha") +
+         " derrubadas=" + std::to_string(derrubadas_);
 }
 
 void Servidor::Comando(const std::string& linha, Responder responder) {
@@ -351,17 +492,18 @@ void Servidor::Comando(const std::string& linha, Responder responder) {
       responder("erro estado desconhecido: " + p[1]);
       return;
     }
+    std::optional<long> velocidade = opcoes_.velocidade;
+    if (*estado == Estado::Lenta && p.size() >= 3) velocidade = Positivo(p[2]);
+    if (!velocidade) {
+      responder("erro velocidade inválida: " + p[2]);
+      return;
+    }
     opcoes_.estado = *estado;
     if (*estado == Estado::Queda) {
       restanteAteQueda_ = p.size() >= 3 ? std::atol(p[2].c_str()) : opcoes_.quedaApos;
     }
-    if (*estado == Estado::Recusando) {
-      FecharEscuta();
-    } else {
-      AbrirEscuta();
-      AjustarEntrada();
-    }
-    responder("ok " + Info());
+    if (*estado == Estado::Lenta) velocidade_ = *velocidade;
+    AplicarEstado([this, responder]() { responder("ok " + Info()); });
   } else if (p[0] == "conexao" && p.size() >= 2 && (p[1] == "fecha" || p[1] == "mantem")) {
     opcoes_.manterConexao = p[1] == "mantem";
     responder("ok " + Info());
@@ -436,6 +578,7 @@ void Servidor::Encerrar() {
     if (s->socket) s->socket->close(ignorado);
   }
   mantidas_.clear();
+  Religar();
   FecharEscuta();
   if (controle_) {
     std::error_code ignorado;

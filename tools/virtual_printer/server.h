@@ -52,12 +52,23 @@ class Servidor {
 
   void AbrirEscuta();
   void FecharEscuta();
+  // Switched off: the port is taken by a listener that never accepts and whose queue the
+  // printer fills with its own connections, so a client's connect goes unanswered until its
+  // own deadline. `pronto` runs when the queue is full (or the state changed meanwhile).
+  void Desligar(std::function<void()> pronto);
+  void Encher(long geracao, std::function<void()> pronto);
+  // Back from "desligada": the silent listener and the printer's own connections go.
+  void Religar();
+  // Takes the normal listener (or the silent one, or none) that `opcoes_.estado` asks for.
+  void AplicarEstado(std::function<void()> pronto);
   void Aceitar();
   void AceitarControle();
   void LerControle(std::shared_ptr<asio::ip::tcp::socket> cliente,
                    std::shared_ptr<asio::streambuf> buffer);
   void IniciarSerial();
   void Receber(const std::shared_ptr<Sessao>& sessao);
+  // The next read, at once or, for a slow printer, once it has had time for the `lidos` bytes.
+  void Continuar(const std::shared_ptr<Sessao>& sessao, std::size_t lidos);
   void Processar(Sessao& sessao, std::string_view bytes);
   void Escrever(const std::shared_ptr<Sessao>& sessao, std::string bytes);
   void FimDaSessao(const std::shared_ptr<Sessao>& sessao);
@@ -83,6 +94,9 @@ class Servidor {
   std::optional<asio::ip::tcp::acceptor> escuta_;
   asio::ip::tcp::endpoint pontoDeEscuta_;
   std::optional<asio::ip::tcp::acceptor> controle_;
+  std::optional<asio::ip::tcp::acceptor> silenciosa_;  // "desligada": listens, never accepts
+  std::vector<std::shared_ptr<asio::ip::tcp::socket>> enchimento_;  // fill its queue
+  long geracao_ = 0;  // each switch-off and switch-on; a fill of an older one stops
   std::optional<PseudoTerminal> pseudoTerminal_;
 
   std::vector<std::shared_ptr<Sessao>> sessoes_;
@@ -93,7 +107,9 @@ class Servidor {
   long trabalhos_ = 0;
   long bytes_ = 0;
   long bips_ = 0;
+  long derrubadas_ = 0;  // connections reset at once in the "derrubando" state
   long restanteAteQueda_ = 0;
+  long velocidade_ = 0;    // bytes per second in the "lenta" state
   int entradaPadrao_ = 0;  // the listener's receive buffer before any change
 };
 
