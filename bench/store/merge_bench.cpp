@@ -46,7 +46,7 @@ class ConsoleNulo final : public kelmora::platform::Console {
  public:
   void AtualizarStatus(std::string_view) override {}
   void AdicionarLinhaLog(std::string_view) override {}
-  void MostrarAlerta(std::string_view, std::string_view) override {}
+  void MostrarAlerta(const kelmora::platform::Alerta&) override {}
   void MostrarMensagem(std::string_view, std::string_view) override {}
   void AtualizarEmpresa(std::string_view, std::string_view, std::string_view) override {}
   void MostrarConfiguracoes() override {}

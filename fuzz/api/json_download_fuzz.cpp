@@ -31,7 +31,7 @@ class ConsoleMudo final : public platform::Console {
  public:
   void AtualizarStatus(std::string_view) override {}
   void AdicionarLinhaLog(std::string_view) override {}
-  void MostrarAlerta(std::string_view, std::string_view) override {}
+  void MostrarAlerta(const kelmora::platform::Alerta&) override {}
   void MostrarMensagem(std::string_view, std::string_view) override {}
   void AtualizarEmpresa(std::string_view, std::string_view, std::string_view) override {}
   void MostrarConfiguracoes() override {}

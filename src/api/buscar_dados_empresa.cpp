@@ -1,5 +1,6 @@
 #include "api/buscar_dados_empresa.h"
 
+#include "api/alertas.h"
 #include "api/capturar_valor_json.h"
 
 namespace kelmora::api {
@@ -12,14 +13,14 @@ bool SemConexao(const ContextoDoServico& ctx) {
   if (ctx.internet.TemConexaoInternet()) return false;
   ctx.LinhaDeTela("BuscarDadosEmpresa - Sem conexao de internet");
   ctx.Log(kPasso, "Sem conexao de internet");
-  ctx.console.MostrarAlerta(kAlertaDeConexao, TextoSemConexao());
+  AlertarSemInternet(ctx);
   return true;
 }
 
 void ErroDoServico(const ContextoDoServico& ctx, const std::string& mensagem) {
   ctx.LinhaDeTela("BuscarDadosEmpresa - ERRO : " + mensagem);
   ctx.Log(kPasso, "Retorno : " + mensagem);
-  ctx.console.MostrarAlerta(kAlertaDeConexao, TextoDeErroDeConexao(mensagem));
+  AlertarErroDoServico(ctx, mensagem);
 }
 
 JsonValue Resposta(const ContextoDoServico& ctx, std::string_view caminho) {

@@ -1,5 +1,7 @@
 #include "api/buscar_listas.h"
 
+#include "api/alertas.h"
+
 namespace kelmora::api {
 
 bool BuscarListas(const ContextoDoServico& ctx, const TipoDeDownload& tipo,
@@ -9,7 +11,7 @@ bool BuscarListas(const ContextoDoServico& ctx, const TipoDeDownload& tipo,
   if (!ctx.internet.TemConexaoInternet()) {
     ctx.LinhaDeTela(passo + " - Sem conexao de internet");
     ctx.Log(passo, tipo.logSemInternet);
-    ctx.console.MostrarAlerta(kAlertaDeConexao, TextoSemConexao());
+    AlertarSemInternet(ctx);
     return true;
   }
   try {
@@ -32,7 +34,7 @@ bool BuscarListas(const ContextoDoServico& ctx, const TipoDeDownload& tipo,
                                          : semResposta + " (" + cliente->ultimaFalha() + ")";
         ctx.LinhaDeTela(passo + " - ERRO : " + mensagem);
         ctx.console.AtualizarStatus(kStatusSemServico);
-        ctx.console.MostrarAlerta(kAlertaDeConexao, TextoDeErroDeConexao(mensagem));
+        AlertarErroDoServico(ctx, mensagem);
         throw ErroJson(semResposta);
       }
       if (tipo.registrarRetorno) {
@@ -43,7 +45,7 @@ bool BuscarListas(const ContextoDoServico& ctx, const TipoDeDownload& tipo,
         const std::string mensagem = LerTextoEstrito(*resposta, "message");
         ctx.LinhaDeTela(passo + " - ERRO : " + mensagem);
         ctx.Log(passo, "Retorno : " + mensagem);
-        ctx.console.MostrarAlerta(kAlertaDeConexao, TextoDeErroDeConexao(mensagem));
+        AlertarErroDoServico(ctx, mensagem);
         continue;
       }
       if (!lista->ELista()) {

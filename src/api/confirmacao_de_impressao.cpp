@@ -1,5 +1,6 @@
 #include "api/confirmacao_de_impressao.h"
 
+#include "api/alertas.h"
 #include "api/capturar_valor_json.h"
 
 namespace kelmora::api {
@@ -102,7 +103,7 @@ bool AtualizarPedidoSituacao(const ContextoDoServico& ctx, int codigoPedido) {
         "Falha ao aceitar codigopedido " + codigo + " : " + std::string(e.what());
     ctx.Log("AtualizarPedidoProduto", "Except : " + mensagem);
     ctx.LinhaDeTela("AtualizarPedidoProduto : " + mensagem);
-    ctx.console.MostrarAlerta(kAlertaDeConexao, TextoDeErroDeConexao(mensagem));
+    AlertarErroDoServico(ctx, mensagem);
   }
   ctx.Log("AtualizarPedidoProduto", "Atualizando pedido/integrar Fim");
   return aceito;

@@ -1,5 +1,6 @@
 #include "api/leitura_da_lista.h"
 
+#include "api/alertas.h"
 #include "api/capturar_valor_json.h"
 
 namespace kelmora::api {
@@ -60,11 +61,7 @@ std::optional<int> LeituraDaLista::Codigo(const JsonValue& objeto, std::string_v
 
 void LeituraDaLista::AlertarCodigosRecusados() const {
   if (recusados_.empty()) return;
-  std::string texto = "Atenção!\r\nO KelmoraPDV enviou em " + caminho_ +
-                      " dados sem um código válido; não serão impressos nem confirmados:";
-  for (const std::string& recusado : recusados_)
-    texto += "\r\n" + recusado;
-  ctx_.console.MostrarAlerta(kAlertaDeConexao, texto);
+  api::AlertarCodigosRecusados(ctx_, caminho_, recusados_);
 }
 
 }  // namespace kelmora::api

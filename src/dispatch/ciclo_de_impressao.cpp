@@ -1,8 +1,11 @@
 #include "dispatch/ciclo_de_impressao.h"
 
+#include <exception>
+#include <functional>
 #include <set>
 #include <tuple>
 
+#include "dispatch/alertas_de_impressao.h"
 #include "dispatch/anexar_adicionais.h"
 #include "dispatch/imprimir_recibo_pedido.h"
 #include "dispatch/local_impressao.h"
@@ -39,6 +42,11 @@ IdentidadeDoItem Identidade(const store::RecordSet& linhas, std::size_t linha) {
 }  // namespace
 
 void CicloDeImpressao::ImprimirTicketsPendentes() {
+  FilasDeImpressao filas(ctx_.parada, ctx_.memoria.impressorasSemConexao);
+  ConcluirLote(ctx_, filas, [&] { EnfileirarTicketsPendentes(filas); });
+}
+
+void CicloDeImpressao::EnfileirarTicketsPendentes(FilasDeImpressao& filas) {
   AvisarItensSemRota();
   if (!MarcarTicketsNaoMarcados() || ctx_.memoria.impressaoSuspensa) return;
   store::RecordSet entidades = ctx_.banco.Preparar(tipo_.consultaPendentes).Abrir();
@@ -49,10 +57,8 @@ void CicloDeImpressao::ImprimirTicketsPendentes() {
   const bool porGrupo = ctx_.configuracao.AgruparPorGrupo;
   const std::string consultaItens =
       porGrupo ? tipo_.consultaItens + std::string(tipo_.filtroGrupo) : tipo_.consultaItens;
-  const std::string total = std::to_string(entidades.Quantidade());
-  std::size_t k = 0;
   for (entidades.Primeiro(); !entidades.Fim(); entidades.Proximo()) {
-    ctx_.Status(tipo_.statusImprimindo + std::to_string(++k) + "/" + total);
+    if (ctx_.Parando()) return;
     // The entity's key columns, bound by name into the printer and item queries.
     const auto vincularChaves = [&](store::ComandoSql& comando) {
       for (const char* chave : tipo_.chaves)
@@ -82,17 +88,40 @@ void CicloDeImpressao::ImprimirTicketsPendentes() {
                        tipo_.parametroItem);
       pedido.DefinirOrdem(kOrdemDoTicket);
       itens.Primeiro();
-      if (!LocalImpressao(ctx_, itens.Texto("MODELO"), itens.Texto("CAMINHO"), tipo_.letra)) {
+      TicketPreparado preparado =
+          PrepararTicket(ctx_, itens.Texto("MODELO"), itens.Texto("CAMINHO"), tipo_.letra);
+      if (!preparado.modelo) {
+        api::RegistrarImpressao(ctx_.servico, preparado.ticket);
         continue;
       }
-      if (!MarcarImpressos()) {
-        ctx_.memoria.naoMarcados.push_back({tipo_.letra, pedido});
-        SuspenderImpressao(ctx_, erroDaMarcacao_);
-        return;
-      }
-      Confirmar(pedido);
+      ++ticketsNoLote_;
+      filas.Enfileirar(
+          preparado.porta, preparado.Trabalho(ctx_.formulario, preparado.documento),
+          [this, &filas, ticket = preparado.ticket, linhas = store::RecordSet(pedido)](
+              const ResultadoDoTrabalho& r) { TicketTerminado(filas, ticket, linhas, r); });
     }
   }
+}
+
+void CicloDeImpressao::TicketTerminado(FilasDeImpressao& filas,
+                                       const api::TicketDaImpressora& ticket,
+                                       const store::RecordSet& linhas,
+                                       const ResultadoDoTrabalho& resultado) {
+  RelatarImpressao(ctx_, ticket, resultado);
+  ctx_.Status(tipo_.statusImprimindo + std::to_string(++ticketsTerminados_) + "/" +
+              std::to_string(ticketsNoLote_));
+  if (!resultado.Impresso()) return;
+  store::RecordSet& pedido = ctx_.sets.RMDPedido;
+  pedido = linhas;
+  if (!MarcarImpressos()) {
+    ctx_.memoria.naoMarcados.push_back({tipo_.letra, linhas});
+    SuspenderImpressao(ctx_, erroDaMarcacao_);
+    filas.Cancelar();
+    return;
+  }
+  // A stop leaves the report to the next start: the service keeps listing the items, and they
+  // are reported again then.
+  if (!ctx_.Parando()) Confirmar(pedido);
 }
 
 void CicloDeImpressao::RegistrarItensSemImpressora() {
@@ -175,11 +204,7 @@ bool CicloDeImpressao::Confirmar(store::RecordSet& linhas) {
   // it once per cycle.
   if (!ctx_.memoria.relatoFalhouNoCiclo) {
     ctx_.memoria.relatoFalhouNoCiclo = true;
-    ctx_.servico.console.MostrarAlerta(
-        api::kAlertaDeConexao,
-        api::TextoDeErroDeConexao(std::string(tipo_.passoConfirmacao) +
-                                  " : itens impressos não confirmados, " + motivo +
-                                  ". O aviso será enviado de novo."));
+    api::AlertarRelatoNaoConfirmado(ctx_.servico, tipo_.passoConfirmacao, motivo);
   }
   return false;
 }
@@ -247,21 +272,37 @@ void CicloDeImpressao::AvisarItensSemRota() {
     const std::string falta = platform::AparaBrancos(caminho).empty()
                                   ? "caminho da impressora do grupo vazio"
                                   : "modelo da impressora do grupo vazio";
-    AvisarSemRota(ctx_, tipo_.entidade, semRota.Texto("NUMERO"),
-                  semRota.Texto("CODIGOPRODUTOGRUPO") + " " + semRota.Texto("NOME"), caminho,
-                  modelo, falta);
+    api::AlertarItensSemRota(ctx_.servico, tipo_.entidade, semRota.Texto("NUMERO"),
+                             semRota.Texto("CODIGOPRODUTOGRUPO") + " " + semRota.Texto("NOME"),
+                             caminho, modelo, falta);
   }
 }
 
 void SuspenderImpressao(const ContextoDeImpressao& ctx, const std::string& erro) {
   if (!ctx.memoria.impressaoSuspensa) {
-    ctx.servico.console.MostrarAlerta(
-        kAlertaDoBanco,
+    api::AlertarBancoDeDados(
+        ctx.servico.console,
         "O banco de dados local não aceita gravações: " + erro +
             "\r\nO que já foi impresso não será impresso de novo. A impressão continua "
             "quando o banco voltar a aceitar gravações.");
   }
   ctx.memoria.impressaoSuspensa = true;
+}
+
+void ConcluirLote(const ContextoDeImpressao& ctx, FilasDeImpressao& filas,
+                  const std::function<void()>& enfileirar) {
+  // The tickets already queued end and are marked whatever happens while queueing the rest:
+  // one that went out unmarked would print again.
+  std::exception_ptr erro;
+  try {
+    enfileirar();
+  } catch (...) {
+    erro = std::current_exception();
+    filas.Cancelar();
+  }
+  filas.Concluir();
+  FimDoLote(ctx);
+  if (erro) std::rethrow_exception(erro);
 }
 
 void BuscarDadosImpressao(const ContextoDeImpressao& ctx) {
@@ -275,9 +316,15 @@ void RegistraImpressoProdutoSemGrupo(const ContextoDeImpressao& ctx) {
 
 void BuscarDadosPedidosImpressao(const ContextoDeImpressao& ctx) {
   Anunciar(ctx, kTicketPedido);
-  if (ctx.configuracao.Via > 0) ImprimirRecibosNovos(ctx);
-  AceitarPedidosAguardando(ctx);
-  CicloDeImpressao(ctx, kTicketPedido).ImprimirTicketsPendentes();
+  // The receipts and the orders' kitchen tickets share the lanes: the receipt printer's lane
+  // takes the receipts first, the kitchen printers go on beside it.
+  FilasDeImpressao filas(ctx.parada, ctx.memoria.impressorasSemConexao);
+  CicloDeImpressao ciclo(ctx, kTicketPedido);
+  ConcluirLote(ctx, filas, [&] {
+    if (ctx.configuracao.Via > 0) EnfileirarRecibosNovos(ctx, filas);
+    AceitarPedidosAguardando(ctx);
+    ciclo.EnfileirarTicketsPendentes(filas);
+  });
 }
 
 void RegistraImpressoPedidoProdutoSemGrupo(const ContextoDeImpressao& ctx) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "dispatch/contexto_de_impressao.h"
+#include "dispatch/filas_de_impressao.h"
 #include "dispatch/tipo_de_ticket.h"
 
 // The print cycle of comandas and of orders, one code path for both: one kitchen ticket per
@@ -10,6 +12,10 @@
 // not printed yet, marked and confirmed once it went out; items without any printer are
 // marked and confirmed without a ticket; items marked here that the service still lists are
 // reported again. The order cycle prints the new orders' delivery receipts first.
+//
+// The tickets go out on one lane per printer (FilasDeImpressao): each printer's tickets in
+// their usual order, the printers side by side; each ticket is marked and confirmed here, on the
+// engine thread, as it ends.
 //
 // Nothing a cycle prints is printed twice because of a failure after it went out: a report
 // the service refused or never got is sent again at a later cycle (the service keeps listing
@@ -23,8 +29,11 @@ class CicloDeImpressao {
   CicloDeImpressao(const ContextoDeImpressao& ctx, const TipoDeTicket& tipo)
       : ctx_(ctx), tipo_(tipo) {}
 
-  // The tickets of every entity with unprinted items that have a printer.
+  // The tickets of every entity with unprinted items that have a printer, on their printers'
+  // lanes, marked and confirmed as each ends.
   void ImprimirTicketsPendentes();
+  // The same tickets queued on `filas`, marked and confirmed as each ends in its Concluir.
+  void EnfileirarTicketsPendentes(FilasDeImpressao& filas);
   // Marks and confirms the unprinted items that have no printer at all.
   void RegistrarItensSemImpressora();
   // Reports again the items the last download lists that are marked printed here and were not
@@ -55,9 +64,16 @@ class CicloDeImpressao {
   // path or a model but not both: they wait, and the operator is told at every cycle.
   void AvisarItensSemRota();
 
+  // What follows a ticket that ended: its report, and its marking and confirmation when it
+  // went out.
+  void TicketTerminado(FilasDeImpressao& filas, const api::TicketDaImpressora& ticket,
+                       const store::RecordSet& linhas, const ResultadoDoTrabalho& resultado);
+
   const ContextoDeImpressao& ctx_;
   const TipoDeTicket& tipo_;
   std::string erroDaMarcacao_;
+  int ticketsNoLote_ = 0;
+  int ticketsTerminados_ = 0;
 };
 
 // The comanda print cycle of every tick, after the comanda download.
@@ -70,11 +86,13 @@ void RegistraImpressoProdutoSemGrupo(const ContextoDeImpressao& ctx);
 void BuscarDadosPedidosImpressao(const ContextoDeImpressao& ctx);
 void RegistraImpressoPedidoProdutoSemGrupo(const ContextoDeImpressao& ctx);
 
-// The title of the alert that says the local database refused a marking.
-inline constexpr const char* kAlertaDoBanco = "Alerta Banco de Dados KelmoraPDV";
-
 // The local database refused to mark something that went out: the operator is told (once per
 // cycle) and printing stops for the rest of the cycle.
 void SuspenderImpressao(const ContextoDeImpressao& ctx, const std::string& erro);
+
+// Queues a batch on `filas` (`enfileirar`), then waits for its tickets, running what follows
+// each as it ends; a failure while queueing stops the queueing, not the tickets queued.
+void ConcluirLote(const ContextoDeImpressao& ctx, FilasDeImpressao& filas,
+                  const std::function<void()>& enfileirar);
 
 }  // namespace kelmora::dispatch

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "api/contexto_do_servico.h"
 #include "dispatch/memoria_da_impressao.h"
 #include "printing/f_impressao_pedidos.h"
@@ -20,6 +22,11 @@ struct ContextoDeImpressao {
   const store::Configuracao& configuracao;
   printing::AmbienteDoFormulario formulario;
   MemoriaDaImpressao& memoria;
+  // Set when the program is ending: no further ticket starts, and the cycle ends after the
+  // tickets under way (null: never).
+  const std::atomic<bool>* parada = nullptr;
+
+  bool Parando() const { return parada != nullptr && parada->load(); }
 
   void Log(std::string_view passo, std::string_view mensagem) const {
     servico.Log(passo, mensagem);

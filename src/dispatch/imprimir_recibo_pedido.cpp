@@ -1,5 +1,6 @@
 #include "dispatch/imprimir_recibo_pedido.h"
 
+#include <memory>
 #include <set>
 
 #include "api/confirmacao_de_impressao.h"
@@ -8,6 +9,7 @@
 #include "dispatch/partes_das_consultas.h"
 #include "platform/activity_log.h"
 #include "platform/texto_de_data_hora.h"
+#include "printing/f_impressao_pedidos.h"
 #include "printing/impressao_pedido.h"
 
 namespace kelmora::dispatch {
@@ -126,7 +128,7 @@ std::optional<printing::TPosPrinterModelo> ModeloDoRecibo(std::string_view model
   return std::nullopt;
 }
 
-bool ImprimirReciboPedido(const ContextoDeImpressao& ctx, int codigoPedido) {
+TicketPreparado PrepararRecibo(const ContextoDeImpressao& ctx, int codigoPedido) {
   RecordSet& cabecalho = ctx.sets.RMDArquivoPedido;
   RecordSet& linhas = ctx.sets.RMDArquivoPedidoProduto;
   store::ComandoSql consulta =
@@ -136,7 +138,12 @@ bool ImprimirReciboPedido(const ContextoDeImpressao& ctx, int codigoPedido) {
   cabecalho.CopiarDados(consulta.Abrir());
   linhas.DefinirOrdem("");
   linhas.Esvaziar();
-  if (cabecalho.Vazio()) return false;
+  TicketPreparado preparado;
+  preparado.ticket.recibo = true;
+  preparado.ticket.impressora = ctx.configuracao.Impressora;
+  preparado.ticket.modelo = ctx.configuracao.Modelo;
+  preparado.nenhum = cabecalho.Vazio();
+  if (preparado.nenhum) return preparado;
 
   cabecalho.Primeiro();
   store::ComandoSql itens = ctx.banco.Preparar(kItensDoPedido);
@@ -149,37 +156,27 @@ bool ImprimirReciboPedido(const ContextoDeImpressao& ctx, int codigoPedido) {
   }
   linhas.DefinirOrdem(kOrdemDoTicket);
 
-  const std::string& porta = ctx.configuracao.Impressora;
-  const std::string& nomeModelo = ctx.configuracao.Modelo;
-  printing::TfImpressaoPedidos formulario(ctx.formulario);
-  formulario.AtribuirPortaImpressora(porta);
   const printing::AmbienteDoRecibo ambienteDoRecibo{ctx.configuracao.HostMapas,
                                                     ctx.servico.formatos, ctx.servico.paginas};
   const std::filesystem::path arquivo = printing::MontaArquivoPedido(
       ctx.formulario, DadosDoRecibo(ctx.sets.RMDEmpresa, cabecalho, linhas), ambienteDoRecibo);
-  std::error_code existe;
-  if (std::filesystem::exists(arquivo, existe)) {
-    if (const auto modelo = ModeloDoRecibo(nomeModelo)) {
-      formulario.ImprimirArquivo(arquivo, *modelo, true, false, false);
-    }
-  }
-
   linhas.Primeiro();
-  const std::string numero = linhas.Fim() ? std::string() : linhas.Texto("Numero");
-  const std::string erro = Aparado(formulario.vMensageRetornoErro);
-  const std::string status = Aparado(formulario.vMensageRetornoLerStatus);
-  if (!formulario.vSaiuImpressao && (!erro.empty() || !status.empty())) {
-    ctx.servico.console.MostrarAlerta(
-        kAlertaDoRecibo, "Recibo Pedido : " + numero + "\r\nImpressora LOCAL : " + porta +
-                             "\r\nModelo : " + nomeModelo + "\r\nErro : " + erro +
-                             "\r\nStatus : " + status);
-  }
-  const std::string resumo = "Recibo Pedido : " + numero +
-                             " Verificar Impressora LOCAL : " + porta + " Modelo : " + nomeModelo +
-                             " Erro : " + formulario.vMensageRetornoErro + " Status : " + status;
-  ctx.Log("LocalImpressao", resumo);
-  ctx.LinhaDeTela(resumo);
-  return formulario.vSaiuImpressao;
+  preparado.ticket.numero = linhas.Fim() ? std::string() : linhas.Texto("Numero");
+  std::error_code existe;
+  const auto modelo = ModeloDoRecibo(ctx.configuracao.Modelo);
+  if (!modelo || !std::filesystem::exists(arquivo, existe)) return preparado;
+  preparado.porta = ctx.configuracao.Impressora;
+  preparado.modelo = *modelo;
+  preparado.linhas = printing::LerLinhasDoArquivo(arquivo);
+  preparado.documento = "KelmoraPDV Recibo Pedido " + std::to_string(codigoPedido);
+  return preparado;
+}
+
+bool ImprimirReciboPedido(const ContextoDeImpressao& ctx, int codigoPedido) {
+  TicketPreparado recibo = PrepararRecibo(ctx, codigoPedido);
+  // Printed on the operator's request: not a retry of the cycle's receipt.
+  recibo.documento.clear();
+  return ImprimirAgora(ctx, recibo);
 }
 
 std::optional<std::string> AtualizarPedidoImpressoBancoLocal(const ContextoDeImpressao& ctx,
@@ -225,13 +222,11 @@ bool AceitarPedido(const ContextoDeImpressao& ctx, int codigoPedido) {
   return aceito;
 }
 
-void ImprimirRecibosNovos(const ContextoDeImpressao& ctx) {
+void EnfileirarRecibosNovos(const ContextoDeImpressao& ctx, FilasDeImpressao& filas) {
   if (const auto falta = FaltaNaImpressoraDoRecibo(ctx.configuracao)) {
     // Every cycle, until the settings name a printer that can print it.
-    ctx.servico.console.MostrarAlerta(
-        kAlertaDoRecibo, "Impressora LOCAL : " + ctx.configuracao.Impressora +
-                             "\r\nModelo : " + ctx.configuracao.Modelo + "\r\nErro : " + *falta);
-    ctx.Log("LocalImpressao", "Recibo : " + *falta);
+    api::AlertarReciboSemImpressora(ctx.servico, ctx.configuracao.Impressora,
+                                    ctx.configuracao.Modelo, *falta);
     return;
   }
   MemoriaDaImpressao& memoria = ctx.memoria;
@@ -247,20 +242,56 @@ void ImprimirRecibosNovos(const ContextoDeImpressao& ctx) {
   if (memoria.impressaoSuspensa) return;
 
   const int vias = ctx.configuracao.Via;
+  const bool aceitar = ctx.configuracao.AceitarAutomaticamente();
   store::RecordSet pedidos = ctx.banco.Preparar(kPedidosSemRecibo).Abrir();
   for (pedidos.Primeiro(); !pedidos.Fim(); pedidos.Proximo()) {
+    if (ctx.Parando()) return;
     const int codigo = pedidos.Inteiro("CODIGOPEDIDO");
-    // Every copy is attempted; only the first one going out marks the receipt as printed.
-    for (int k = 1; k <= vias; ++k) {
-      if (!ImprimirReciboPedido(ctx, codigo) || k != 1) continue;
-      if (const auto erro = AtualizarPedidoImpressoBancoLocal(ctx, codigo)) {
-        memoria.recibosNaoMarcados.insert(codigo);
-        SuspenderImpressao(ctx, *erro);
-        return;
-      }
+    TicketPreparado recibo = PrepararRecibo(ctx, codigo);
+    if (!recibo.modelo) {
+      api::RegistrarImpressao(ctx.servico, recibo.ticket);
+      if (aceitar) AceitarPedido(ctx, codigo);
+      continue;
     }
-    if (ctx.configuracao.AceitarAutomaticamente()) AceitarPedido(ctx, codigo);
+    // The order's copies: the first one that goes out marks the receipt; the order is accepted
+    // once all of them ended (printed or not), unless its mark failed or printing stopped.
+    struct Vias {
+      int restantes;
+      bool marcado = false;
+      bool interrompido = false;
+    };
+    auto andamento = std::make_shared<Vias>(Vias{vias});
+    for (int k = 1; k <= vias; ++k) {
+      filas.Enfileirar(
+          recibo.porta,
+          recibo.Trabalho(ctx.formulario, recibo.documento + " via " + std::to_string(k)),
+          [&ctx, &filas, codigo, aceitar, andamento,
+           ticket = recibo.ticket](const ResultadoDoTrabalho& r) {
+            RelatarImpressao(ctx, ticket, r);
+            if (r.situacao == ResultadoDoTrabalho::Situacao::Cancelado) {
+              andamento->interrompido = true;
+            }
+            if (r.Impresso() && !andamento->marcado) {
+              andamento->marcado = true;
+              if (const auto erro = AtualizarPedidoImpressoBancoLocal(ctx, codigo)) {
+                ctx.memoria.recibosNaoMarcados.insert(codigo);
+                SuspenderImpressao(ctx, *erro);
+                filas.Cancelar();
+                andamento->interrompido = true;
+              }
+            }
+            if (--andamento->restantes == 0 && aceitar && !andamento->interrompido &&
+                !ctx.Parando()) {
+              AceitarPedido(ctx, codigo);
+            }
+          });
+    }
   }
+}
+
+void ImprimirRecibosNovos(const ContextoDeImpressao& ctx) {
+  FilasDeImpressao filas(ctx.parada, ctx.memoria.impressorasSemConexao);
+  ConcluirLote(ctx, filas, [&] { EnfileirarRecibosNovos(ctx, filas); });
 }
 
 void AceitarPedidosAguardando(const ContextoDeImpressao& ctx) {

@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "dispatch/contexto_de_impressao.h"
+#include "dispatch/filas_de_impressao.h"
+#include "dispatch/local_impressao.h"
 #include "printing/pos_printer_types.h"
 
 // The delivery receipt of an order: printed on the receipt printer of the settings, in the
@@ -16,14 +18,15 @@ namespace kelmora::dispatch {
 // Elgin, and Sweda (on the Epson set); nothing for any other text.
 std::optional<printing::TPosPrinterModelo> ModeloDoRecibo(std::string_view modelo);
 
-// Loads the stored order into RMDArquivoPedido and RMDArquivoPedidoProduto and prints one
-// delivery receipt on the receipt printer of the settings; the print alert is raised when it
-// did not go out and the printer gave a reason. False when it did not go out, also when the
-// order is not stored.
-bool ImprimirReciboPedido(const ContextoDeImpressao& ctx, int codigoPedido);
+// Loads the stored order into RMDArquivoPedido and RMDArquivoPedidoProduto and lays its
+// delivery receipt out for the receipt printer of the settings. No job when the order is not
+// stored, its work file could not be written, or the settings' model prints with no command set.
+TicketPreparado PrepararRecibo(const ContextoDeImpressao& ctx, int codigoPedido);
 
-// The title of the receipt's print alert.
-inline constexpr const char* kAlertaDoRecibo = "Alerta Impressão Recibo KelmoraPDV";
+// PrepararRecibo printed now, on this thread: one delivery receipt; the print alert is raised
+// when it did not go out and the printer gave a reason. False when it did not go out, also when
+// the order is not stored.
+bool ImprimirReciboPedido(const ContextoDeImpressao& ctx, int codigoPedido);
 
 // Marks the order's receipt as printed (PEDIDO.IMPRESSO = 1). The database's error when it
 // refused (logged, shown on the screen log, rolled back).
@@ -35,10 +38,13 @@ std::optional<std::string> AtualizarPedidoImpressoBancoLocal(const ContextoDeImp
 std::optional<std::string> FaltaNaImpressoraDoRecibo(const store::Configuracao& configuracao);
 
 // The receipts of every order not receipted yet, highest code first, each in the configured
-// copies (the first copy that goes out marks it), and the order's acceptance when the shop
-// accepts automatically. Settings without a receipt printer raise the receipt alert instead,
-// every cycle. A receipt that went out unmarked is never printed again by this run; it is
-// marked when the database takes writes again (printing stops for the cycle meanwhile).
+// copies (the first copy that goes out marks it), queued on the receipt printer's lane of
+// `filas`; when the shop accepts automatically, the order is accepted once its copies ended.
+// Settings without a receipt printer raise the receipt alert instead, every cycle. A receipt
+// that went out unmarked is never printed again by this run; it is marked when the database
+// takes writes again (printing stops for the cycle meanwhile).
+void EnfileirarRecibosNovos(const ContextoDeImpressao& ctx, FilasDeImpressao& filas);
+// The same on lanes of its own, waiting for them.
 void ImprimirRecibosNovos(const ContextoDeImpressao& ctx);
 
 // Accepts, when the shop accepts automatically and once per cycle each: the orders whose

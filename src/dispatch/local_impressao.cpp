@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "dispatch/alertas_de_impressao.h"
 #include "platform/activity_log.h"
 #include "platform/texto_de_data_hora.h"
 #include "printing/impressao_pedido.h"
@@ -54,6 +55,20 @@ std::string GruposDoTicket(RecordSet& pedido) {
   return grupos;
 }
 
+// The spooler's name for a ticket's documents: its kind, number and item codes, so that every
+// try of the same ticket has the same name ("KelmoraPDV Comanda 7 (11,13)").
+std::string DocumentoDoTicket(RecordSet& pedido, std::string_view tipo) {
+  std::string itens;
+  for (pedido.Primeiro(); !pedido.Fim(); pedido.Proximo()) {
+    if (pedido.Texto("TIPO") == "A") continue;
+    itens += (itens.empty() ? "" : ",") + pedido.Texto("CodigoComandaProduto");
+  }
+  pedido.Primeiro();
+  const std::string numero = pedido.Fim() ? std::string() : pedido.Texto("Numero");
+  return std::string("KelmoraPDV ") + (tipo == "P" ? "Pedido " : "Comanda ") + numero + " (" +
+         itens + ")";
+}
+
 std::optional<printing::EntradaDoPedido> EntradaDoModelo(std::string_view modelo) {
   if (modelo == "Epson") return printing::EntradaDoPedido::Epson;
   if (modelo == "Bematech") return printing::EntradaDoPedido::Bematech;
@@ -64,62 +79,94 @@ std::optional<printing::EntradaDoPedido> EntradaDoModelo(std::string_view modelo
 
 }  // namespace
 
-bool LocalImpressao(const ContextoDeImpressao& ctx, std::string_view modelo,
-                    std::string_view caminho, std::string_view tipo) {
-  ctx.Log("LocalImpressao", "Iniciando Impressao");
-  RecordSet& pedido = ctx.sets.RMDPedido;
-  printing::TfImpressaoPedidos formulario(ctx.formulario);
-  formulario.AtribuirPortaImpressora(caminho);
-  const printing::DadosImpressaoPedido dados = DadosDoTicket(pedido, tipo);
-  const auto entrada = EntradaDoModelo(modelo);
-  if (entrada) {
-    printing::ImpressaoPedido(formulario, ctx.formulario, dados, *entrada, ctx.servico.formatos);
-  } else {
-    // No printer of the program speaks it: the ticket would wait at every cycle in silence.
-    formulario.vMensageRetornoErro =
-        (Aparado(modelo).empty() ? std::string("modelo da impressora do grupo vazio")
-                                 : "modelo de impressora desconhecido \"" + std::string(modelo) +
-                                       "\" (os modelos são Epson, Bematech, Daruma e Elgin)");
-    AvisarSemRota(ctx, tipo == "P" ? "Pedido" : "Comanda", pedido.Texto("Numero"),
-                  GruposDoTicket(pedido), caminho, modelo, formulario.vMensageRetornoErro);
-  }
-  const bool saiu = formulario.vSaiuImpressao;
-  const std::string numero = pedido.Texto("Numero");
-  const std::string impressora = pedido.Texto("Caminho");
-  const std::string modeloDaLinha = pedido.Texto("Modelo");
-  const std::string erro = Aparado(formulario.vMensageRetornoErro);
-  const std::string status = Aparado(formulario.vMensageRetornoLerStatus);
-  if (entrada && !saiu && (!erro.empty() || !status.empty())) {
-    ctx.servico.console.MostrarAlerta(kAlertaDeImpressao,
-                                      "Comanda : " + numero + "\r\nImpressora : " + impressora +
-                                          "\r\nModelo : " + modeloDaLinha + "\r\nErro : " + erro +
-                                          "\r\nStatus : " + status);
-  }
-  const std::string resumo = "Comanda : " + numero + " Verificar Impressora : " + impressora +
-                             " Modelo : " + modeloDaLinha +
-                             " Erro : " + formulario.vMensageRetornoErro + " Status : " + status;
-  ctx.Log("LocalImpressao", resumo);
-  ctx.LinhaDeTela(resumo);
-  return saiu;
+FilasDeImpressao::Trabalho TicketPreparado::Trabalho(const printing::AmbienteDoFormulario& ambiente,
+                                                     std::string nomeDoDocumento) const {
+  return [ambiente, porta = porta, nomeDoDocumento = std::move(nomeDoDocumento), linhas = linhas,
+          modelo = *modelo]() {
+    printing::TfImpressaoPedidos formulario(ambiente);
+    formulario.AtribuirPortaImpressora(porta);
+    formulario.AtribuirDocumento(nomeDoDocumento);
+    formulario.ImprimirLinhas(linhas, modelo, false, false);
+    ResultadoDoTrabalho resultado;
+    resultado.situacao = formulario.vSaiuImpressao ? ResultadoDoTrabalho::Situacao::Impresso
+                                                   : ResultadoDoTrabalho::Situacao::Falhou;
+    resultado.erro = formulario.vMensageRetornoErro;
+    resultado.status = formulario.vMensageRetornoLerStatus;
+    resultado.falhaDeConexao = formulario.vFalhaDeConexao;
+    return resultado;
+  };
 }
 
-void AvisarSemRota(const ContextoDeImpressao& ctx, std::string_view entidade,
-                   std::string_view numero, std::string_view grupos, std::string_view caminho,
-                   std::string_view modelo, std::string_view falta) {
-  const std::string quem = std::string(entidade) + " : " + std::string(numero);
-  const std::string grupo = "Grupo : " + std::string(grupos);
-  const std::string impressora = "Impressora : " + std::string(caminho);
-  const std::string modeloDoGrupo = "Modelo : " + std::string(modelo);
-  const std::string erro = "Erro : " + std::string(falta);
-  ctx.servico.console.MostrarAlerta(
-      kAlertaDeImpressao, quem + "\r\n" + grupo + "\r\n" + impressora + "\r\n" + modeloDoGrupo +
-                              "\r\n" + erro +
-                              "\r\nOs itens ficam pendentes até o grupo ser corrigido no "
-                              "KelmoraPDV.");
-  const std::string resumo =
-      quem + " " + grupo + " " + impressora + " " + modeloDoGrupo + " " + erro;
-  ctx.Log("LocalImpressao", resumo);
-  ctx.LinhaDeTela(resumo);
+TicketPreparado PrepararTicket(const ContextoDeImpressao& ctx, std::string_view modelo,
+                               std::string_view caminho, std::string_view tipo, bool reimpressao) {
+  ctx.Log("LocalImpressao", "Iniciando Impressao");
+  RecordSet& pedido = ctx.sets.RMDPedido;
+  pedido.Primeiro();
+  TicketPreparado preparado;
+  preparado.ticket.numero = pedido.Fim() ? std::string() : pedido.Texto("Numero");
+  preparado.ticket.impressora = pedido.Fim() ? std::string() : pedido.Texto("Caminho");
+  preparado.ticket.modelo = pedido.Fim() ? std::string() : pedido.Texto("Modelo");
+  const auto entrada = EntradaDoModelo(modelo);
+  if (!entrada) {
+    // No printer of the program speaks it: the ticket would wait at every cycle in silence.
+    const std::string falta = Aparado(modelo).empty()
+                                  ? std::string("modelo da impressora do grupo vazio")
+                                  : "modelo de impressora desconhecido \"" + std::string(modelo) +
+                                        "\" (os modelos são Epson, Bematech, Daruma e Elgin)";
+    api::AlertarItensSemRota(ctx.servico, tipo == "P" ? "Pedido" : "Comanda",
+                             preparado.ticket.numero, GruposDoTicket(pedido), caminho, modelo,
+                             falta);
+    preparado.ticket.erro = falta;
+    return preparado;
+  }
+  const std::filesystem::path arquivo = printing::MontaImpressaoPedido(
+      ctx.formulario, DadosDoTicket(pedido, tipo), ctx.servico.formatos);
+  preparado.porta = std::string(caminho);
+  preparado.modelo = printing::ModeloDaEntrada(*entrada);
+  preparado.linhas = printing::LerLinhasDoArquivo(arquivo);
+  if (!reimpressao) preparado.documento = DocumentoDoTicket(pedido, tipo);
+  return preparado;
+}
+
+void RelatarImpressao(const ContextoDeImpressao& ctx, api::TicketDaImpressora ticket,
+                      const ResultadoDoTrabalho& resultado) {
+  using Situacao = ResultadoDoTrabalho::Situacao;
+  ticket.erro = resultado.erro;
+  ticket.status = resultado.status;
+  api::TicketDaImpressora registrado = ticket;
+  switch (resultado.situacao) {
+    case Situacao::Impresso:
+    case Situacao::Falhou:
+      break;
+    case Situacao::NaoTentado:
+      registrado.erro = "não tentado neste ciclo, a impressora falhou antes: " + resultado.erro;
+      break;
+    case Situacao::Cancelado:
+      registrado.erro = "não impresso: a impressão parou antes deste ticket";
+      break;
+  }
+  api::RegistrarImpressao(ctx.servico, registrado);
+  const bool motivo = !Aparado(ticket.erro).empty() || !Aparado(ticket.status).empty();
+  if (resultado.Impresso() || resultado.situacao == Situacao::Cancelado || !motivo) return;
+  ctx.memoria.alertas.Anotar(ticket, resultado.situacao == Situacao::Falhou,
+                             ctx.servico.relogio.Agora());
+}
+
+bool ImprimirAgora(const ContextoDeImpressao& ctx, const TicketPreparado& preparado) {
+  if (!preparado.modelo) {
+    // Nothing to print it with: its own alert said why.
+    if (!preparado.nenhum) api::RegistrarImpressao(ctx.servico, preparado.ticket);
+    return false;
+  }
+  const ResultadoDoTrabalho resultado = preparado.Trabalho(ctx.formulario, preparado.documento)();
+  RelatarImpressao(ctx, preparado.ticket, resultado);
+  FimDoLote(ctx);
+  return resultado.Impresso();
+}
+
+bool LocalImpressao(const ContextoDeImpressao& ctx, std::string_view modelo,
+                    std::string_view caminho, std::string_view tipo) {
+  return ImprimirAgora(ctx, PrepararTicket(ctx, modelo, caminho, tipo, true));
 }
 
 }  // namespace kelmora::dispatch

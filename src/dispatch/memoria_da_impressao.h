@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "dispatch/alertas_de_impressao.h"
+#include "dispatch/filas_de_impressao.h"
 #include "store/record_set.h"
 
 // What the print dispatch remembers from one step to the next while the engine runs:
@@ -16,7 +18,8 @@
 //   refused the write: this run never prints them again, and marks and reports them as soon as
 //   the database takes writes again;
 // - whether printing is stopped for the rest of the cycle, after a marking failed: every
-//   further ticket would be one more that a restart prints twice.
+//   further ticket would be one more that a restart prints twice;
+// - the printers that failed their connection in the cycle, and the print failures to alert.
 namespace kelmora::dispatch {
 
 struct MemoriaDaImpressao {
@@ -26,12 +29,14 @@ struct MemoriaDaImpressao {
     store::RecordSet linhas;
   };
 
-  // Starts a polling cycle: nothing reported or accepted in it yet, printing allowed.
+  // Starts a polling cycle: nothing reported or accepted in it yet, printing allowed, every
+  // printer to be tried.
   void NovoCiclo() {
     relatados.clear();
     aceitos.clear();
     impressaoSuspensa = false;
     relatoFalhouNoCiclo = false;
+    impressorasSemConexao.clear();
   }
 
   // Item codes reported in this cycle, by kind letter ("C", "P").
@@ -47,6 +52,12 @@ struct MemoriaDaImpressao {
   std::set<std::int64_t> aceitesPendentes;
   // Orders whose receipt went out but could not be marked.
   std::set<std::int64_t> recibosNaoMarcados;
+  // The printers whose connection failed in this cycle: not tried again until the next one.
+  FilasDeImpressao::SemConexao impressorasSemConexao;
+  // The print failures of this cycle, raised as one alert per printer and fault at its end.
+  AlertasDeImpressao alertas;
+  // A polling cycle is under way (its alerts wait for its end).
+  bool cicloAberto = false;
 };
 
 }  // namespace kelmora::dispatch

@@ -11,9 +11,18 @@ AlertasAbertos::~AlertasAbertos() {
   FecharTodos();
 }
 
-JanelaDeAlerta* AlertasAbertos::Levantar(const QString& titulo, const QString& texto) {
+JanelaDeAlerta* AlertasAbertos::Levantar(const QString& chave, const QString& titulo,
+                                         const QString& texto) {
   abertos_.removeIf([](const QPointer<JanelaDeAlerta>& a) { return a.isNull(); });
-  auto* alerta = new JanelaDeAlerta(titulo, texto);
+  if (!chave.isEmpty()) {
+    for (const QPointer<JanelaDeAlerta>& aberto : abertos_) {
+      if (aberto->Chave() == chave) {
+        aberto->AtualizarTexto(texto);
+        return aberto.data();
+      }
+    }
+  }
+  auto* alerta = new JanelaDeAlerta(chave, titulo, texto);
   connect(alerta, &JanelaDeAlerta::BotaoClicado, this, &AlertasAbertos::Responder);
 
   // Stacked upwards from the bottom right corner, one column after another, with room for the

@@ -8,9 +8,11 @@
 #include "gui/janela_de_alerta.h"
 
 // The open alerts of the main window: each raise opens a new pop-up, stacked up from the
-// bottom right corner of the screen so that several stay readable; "Ciente" on any one closes
-// them all, "Ignorar" closes that one. What an answer does beyond the pop-ups (the log line,
-// the error dialog, polling) is the window's, told through the two signals.
+// bottom right corner of the screen so that several stay readable, unless a pop-up of the same
+// key (the same fault going on, such as a printer that stays off) is open: that one shows the
+// new text instead. "Ciente" on any one closes them all, "Ignorar" closes that one. What an answer
+// does beyond the pop-ups (the log line, the error dialog, polling) is the window's, told through
+// the two signals.
 namespace kelmora::gui {
 
 class AlertasAbertos final : public QObject {
@@ -20,7 +22,7 @@ class AlertasAbertos final : public QObject {
   explicit AlertasAbertos(QObject* pai = nullptr) : QObject(pai) {}
   ~AlertasAbertos() override;
 
-  JanelaDeAlerta* Levantar(const QString& titulo, const QString& texto);
+  JanelaDeAlerta* Levantar(const QString& chave, const QString& titulo, const QString& texto);
   // Closes every open alert, from the last opened to the first.
   void FecharTodos();
   // The open alerts, first opened first.

@@ -16,8 +16,8 @@ void ConsoleDaJanela::AdicionarLinhaLog(std::string_view linha) {
   emit LinhaDeLog(Texto(linha));
 }
 
-void ConsoleDaJanela::MostrarAlerta(std::string_view titulo, std::string_view texto) {
-  emit AlertaLevantado(Texto(titulo), Texto(texto));
+void ConsoleDaJanela::MostrarAlerta(const platform::Alerta& alerta) {
+  emit AlertaLevantado(Texto(alerta.chave), Texto(alerta.titulo), Texto(alerta.texto));
 }
 
 void ConsoleDaJanela::MostrarMensagem(std::string_view titulo, std::string_view texto) {

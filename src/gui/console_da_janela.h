@@ -23,7 +23,7 @@ class ConsoleDaJanela final : public QObject,
 
   void AtualizarStatus(std::string_view texto) override;
   void AdicionarLinhaLog(std::string_view linha) override;
-  void MostrarAlerta(std::string_view titulo, std::string_view texto) override;
+  void MostrarAlerta(const platform::Alerta& alerta) override;
   void MostrarMensagem(std::string_view titulo, std::string_view texto) override;
   void AtualizarEmpresa(std::string_view nome, std::string_view razaoSocial,
                         std::string_view cnpj) override;
@@ -33,7 +33,7 @@ class ConsoleDaJanela final : public QObject,
  signals:
   void StatusAtualizado(const QString& texto);
   void LinhaDeLog(const QString& linha);
-  void AlertaLevantado(const QString& titulo, const QString& texto);
+  void AlertaLevantado(const QString& chave, const QString& titulo, const QString& texto);
   void MensagemMostrada(const QString& titulo, const QString& texto);
   void EmpresaAtualizada(const QString& nome, const QString& razaoSocial, const QString& cnpj);
   void VistaTrocada(int vista);

@@ -93,7 +93,9 @@ TFPrincipalCI::TFPrincipalCI(app::Motor& motor, ConsoleDaJanela& console, Dialog
           Qt::QueuedConnection);
   connect(
       &console_, &ConsoleDaJanela::AlertaLevantado, this,
-      [this](const QString& titulo, const QString& texto) { alertas_.Levantar(titulo, texto); },
+      [this](const QString& chave, const QString& titulo, const QString& texto) {
+        alertas_.Levantar(chave, titulo, texto);
+      },
       Qt::QueuedConnection);
   connect(&console_, &ConsoleDaJanela::MensagemMostrada, this, &TFPrincipalCI::MostrarMensagem,
           Qt::QueuedConnection);

@@ -9,9 +9,19 @@
 
 namespace kelmora::gui {
 
-JanelaDeAlerta::JanelaDeAlerta(const QString& titulo, const QString& texto)
+namespace {
+
+QString TextoMostrado(QString texto) {
+  texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return texto;
+}
+
+}  // namespace
+
+JanelaDeAlerta::JanelaDeAlerta(const QString& chave, const QString& titulo, const QString& texto)
     : QWidget(nullptr,
               Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
+      chave_(chave),
       texto_(texto) {
   setObjectName(QStringLiteral("JanelaDeAlerta"));
   setAttribute(Qt::WA_DeleteOnClose);
@@ -28,16 +38,14 @@ JanelaDeAlerta::JanelaDeAlerta(const QString& titulo, const QString& texto)
   figura->setPixmap(QPixmap(QStringLiteral(":/icones/alerta.xpm")));
   figura->setAlignment(Qt::AlignTop);
 
-  QString mostrado = texto;
-  mostrado.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  auto* corpo = new QLabel(mostrado, this);
-  corpo->setObjectName(QStringLiteral("texto"));
-  corpo->setTextFormat(Qt::PlainText);
-  corpo->setWordWrap(true);
-  corpo->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  corpo_ = new QLabel(TextoMostrado(texto), this);
+  corpo_->setObjectName(QStringLiteral("texto"));
+  corpo_->setTextFormat(Qt::PlainText);
+  corpo_->setWordWrap(true);
+  corpo_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   QFont fonteTexto(QStringLiteral("Tahoma"));
   fonteTexto.setPixelSize(11);
-  corpo->setFont(fonteTexto);
+  corpo_->setFont(fonteTexto);
 
   ciente_ = new QPushButton(QStringLiteral("Ciente"), this);
   ciente_->setToolTip(QStringLiteral("Ciente"));
@@ -48,7 +56,7 @@ JanelaDeAlerta::JanelaDeAlerta(const QString& titulo, const QString& texto)
 
   auto* meio = new QHBoxLayout;
   meio->addWidget(figura);
-  meio->addWidget(corpo, 1);
+  meio->addWidget(corpo_, 1);
   auto* botoes = new QHBoxLayout;
   botoes->addStretch();
   botoes->addWidget(ciente_);
@@ -58,6 +66,11 @@ JanelaDeAlerta::JanelaDeAlerta(const QString& titulo, const QString& texto)
   coluna->addWidget(cabecalho);
   coluna->addLayout(meio, 1);
   coluna->addLayout(botoes);
+}
+
+void JanelaDeAlerta::AtualizarTexto(const QString& texto) {
+  texto_ = texto;
+  corpo_->setText(TextoMostrado(texto));
 }
 
 }  // namespace kelmora::gui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
@@ -12,9 +13,13 @@ class JanelaDeAlerta final : public QWidget {
   Q_OBJECT
 
  public:
-  JanelaDeAlerta(const QString& titulo, const QString& texto);
+  // `chave` names the fault: a later alert of the same key updates this one (AlertasAbertos).
+  JanelaDeAlerta(const QString& chave, const QString& titulo, const QString& texto);
 
+  const QString& Chave() const { return chave_; }
   const QString& Texto() const { return texto_; }
+  // The fault goes on: its latest text (how many tickets wait, when it was last tried).
+  void AtualizarTexto(const QString& texto);
   QPushButton* BotaoCiente() const { return ciente_; }
   QPushButton* BotaoIgnorar() const { return ignorar_; }
 
@@ -23,7 +28,9 @@ class JanelaDeAlerta final : public QWidget {
   void BotaoClicado(JanelaDeAlerta* alerta, int indice);
 
  private:
+  QString chave_;
   QString texto_;
+  QLabel* corpo_;
   QPushButton* ciente_;
   QPushButton* ignorar_;
 };

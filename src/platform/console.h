@@ -12,6 +12,16 @@
 // to its own thread); tests capture it. Calls come from the engine thread and return at once.
 namespace kelmora::platform {
 
+// An alert: a pinned pop-up that stays until the operator answers it. Alerts of one `chave` are
+// one fault that goes on (a printer that stays off): a window keeps one pop-up for them and shows
+// the latest text in it, so the screen never fills with copies of the same fault.
+struct Alerta {
+  std::string chave;
+  std::string titulo;
+  // Several lines separated by CR LF.
+  std::string texto;
+};
+
 class Console {
  public:
   virtual ~Console() = default;
@@ -19,9 +29,9 @@ class Console {
   virtual void AtualizarStatus(std::string_view texto) = 0;
   // One line of the on-screen log (mmoLog), complete with its date-time prefix.
   virtual void AdicionarLinhaLog(std::string_view linha) = 0;
-  // A pinned alert that stays until the operator answers it ("Ciente" or "Ignorar"). The text
-  // may hold several lines separated by CR LF.
-  virtual void MostrarAlerta(std::string_view titulo, std::string_view texto) = 0;
+  // A pinned alert that stays until the operator answers it ("Ciente" or "Ignorar"); one of the
+  // same key as an open one takes its place.
+  virtual void MostrarAlerta(const Alerta& alerta) = 0;
   // A message box with an OK button.
   virtual void MostrarMensagem(std::string_view titulo, std::string_view texto) = 0;
   // The header labels: the company's name, legal name and formatted tax number.

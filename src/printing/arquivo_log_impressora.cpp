@@ -1,6 +1,7 @@
 #include "printing/arquivo_log_impressora.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "platform/arquivo_de_texto.h"
 #include "platform/regional_formats.h"
@@ -24,6 +25,16 @@ std::string CarimboDeBloco(const platform::LocalDateTime& t) {
 }
 
 const std::string kLinha(80, '-');
+
+// One printer log file is written by every job, and jobs of different printers run side by
+// side: the file is written by one of them at a time.
+std::mutex& TravaDoArquivo() {
+  static std::mutex trava;
+  return trava;
+}
+
+// A job that writes more than this (a ticket of many pages) is written out before it ends.
+constexpr std::size_t kMaximoGuardado = 1024 * 1024;
 
 }  // namespace
 
@@ -70,7 +81,7 @@ void ArquivoLogImpressora::Registrar(std::string_view texto) noexcept {
         "-- " + DoisDigitos(t.dia) + "/" + DoisDigitos(t.mes) + " " + Hora(t) + " - ";
     entrada += texto;
     entrada += "\r\n";
-    Anexar(entrada);
+    Guardar(std::move(entrada));
   } catch (...) {
     // The log never stops a print.
   }
@@ -81,9 +92,30 @@ void ArquivoLogImpressora::RegistrarBloco(std::string_view bloco) noexcept {
   try {
     std::string entrada(bloco);
     entrada += "\r\n";
-    Anexar(entrada);
+    Guardar(std::move(entrada));
   } catch (...) {
   }
+}
+
+void ArquivoLogImpressora::Guardar(std::string entrada) {
+  bytesGuardados_ += entrada.size();
+  guardadas_.push_back(std::move(entrada));
+  if (bytesGuardados_ > kMaximoGuardado) Fechar();
+}
+
+void ArquivoLogImpressora::Fechar() noexcept {
+  if (guardadas_.empty()) return;
+  try {
+    const std::lock_guard<std::mutex> trava(TravaDoArquivo());
+    // Another job may have written since: the size is the file's own.
+    tamanho_.reset();
+    for (const std::string& entrada : guardadas_)
+      Anexar(entrada);
+    saida_.Fechar();
+  } catch (...) {
+  }
+  guardadas_.clear();
+  bytesGuardados_ = 0;
 }
 
 std::string BlocoDeAtivacao(const platform::LocalDateTime& agora, std::string_view modelo,

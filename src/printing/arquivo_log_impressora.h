@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/arquivo_de_texto.h"
 #include "platform/clock.h"
@@ -16,6 +17,10 @@
 // limit first moves it aside as logImpressora.1.txt (the older ones to .2, .3, ...; the oldest
 // beyond the kept count is deleted), so the printer log never holds more than the limit times
 // the kept files plus one.
+//
+// Printers print side by side, each job with a log of its own: a job's entries are kept in
+// memory and written together when the job closes its log (Fechar), so that each job's trace
+// stays in one piece in the file; writes to the file go one job at a time.
 //
 //   entry         "-- 14/12 16:03:18:042 - <text>" CR LF
 //   blocks        activation and deactivation, framed by lines of 80 "-" (see below)
@@ -33,13 +38,13 @@ std::filesystem::path ArquivoAntigo(const std::filesystem::path& arquivo, int n)
 class ArquivoLogImpressora final : public PrinterLog {
  public:
   explicit ArquivoLogImpressora(const platform::Clock& relogio) : relogio_(relogio) {}
+  ~ArquivoLogImpressora() override { Fechar(); }
+  ArquivoLogImpressora(const ArquivoLogImpressora&) = delete;
+  ArquivoLogImpressora& operator=(const ArquivoLogImpressora&) = delete;
 
   // The file written; empty (the default) writes nothing.
   void SetArquivo(std::filesystem::path arquivo) {
-    if (arquivo != arquivo_) {
-      saida_.Fechar();
-      tamanho_.reset();
-    }
+    if (arquivo != arquivo_) Fechar();
     arquivo_ = std::move(arquivo);
   }
   const std::filesystem::path& Arquivo() const { return arquivo_; }
@@ -48,16 +53,14 @@ class ArquivoLogImpressora final : public PrinterLog {
   void Registrar(std::string_view texto) noexcept override;
   // Writes `bloco` as it stands, followed by CR LF.
   void RegistrarBloco(std::string_view bloco) noexcept;
-  // The file stays open from one entry to the next (each entry is flushed); this closes it,
-  // at the end of a print job.
-  void Fechar() noexcept {
-    saida_.Fechar();
-    tamanho_.reset();
-  }
+  // Writes the entries kept since the last call to the file, at the end of a print job.
+  void Fechar() noexcept;
 
   platform::LocalDateTime Agora() const { return relogio_.Agora(); }
 
  private:
+  // Keeps an entry for the file; a job that writes a lot is written out on the way.
+  void Guardar(std::string entrada);
   // Appends, moving the file aside first when `bytes` would take it past the limit.
   void Anexar(std::string_view bytes);
   void MoverParaOsAntigos();
@@ -66,8 +69,10 @@ class ArquivoLogImpressora final : public PrinterLog {
   std::filesystem::path arquivo_;
   platform::ArquivoAnexavel saida_;
   LimitesDoLogImpressora limites_;
-  // The file's size as this object knows it; unknown until the first entry after opening.
+  // The file's size while this object writes it.
   std::optional<std::uintmax_t> tamanho_;
+  std::vector<std::string> guardadas_;
+  std::size_t bytesGuardados_ = 0;
 };
 
 // CR LF, 80 "-", CR LF, "ATIVAR - dd/mm/yy hh:nn:ss:zzz", then "  - Modelo.: ", "  - TimeOut: ",

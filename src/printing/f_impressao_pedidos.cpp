@@ -7,8 +7,11 @@ namespace kelmora::printing {
 namespace {
 
 AmbienteDePortas PortasDoFormulario(const AmbienteDoFormulario& ambiente) {
-  return AmbienteDePortas{ambiente.raiz.Temp(), ambiente.raiz.Raiz() / platform::kPastaPortas,
-                          ambiente.spooler, ambiente.portas};
+  return AmbienteDePortas{.pastaArquivos = ambiente.raiz.Temp(),
+                          .pastaPortas = ambiente.raiz.Raiz() / platform::kPastaPortas,
+                          .spooler = ambiente.spooler,
+                          .fabrica = ambiente.portas,
+                          .esperaDoFim = ambiente.esperaDoFim};
 }
 
 }  // namespace

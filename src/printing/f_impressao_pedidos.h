@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +36,12 @@ struct AmbienteDoFormulario {
   const FabricaDePortas* portas = nullptr;
   // The printer log's bounds.
   LimitesDoLogImpressora logImpressora{};
+  // How long a network printer's end of the connection is waited for after a job.
+  Milissegundos esperaDoFim{kEsperaDoFimPadrao};
 };
+
+// The lines of the ticket file `arquivo`; raises ErroImpressora when it cannot be read.
+std::vector<std::string> LerLinhasDoArquivo(const std::filesystem::path& arquivo);
 
 class TfImpressaoPedidos {
  public:
@@ -47,15 +53,26 @@ class TfImpressaoPedidos {
   bool vSaiuImpressao = false;
   std::string vMensageRetornoErro;
   std::string vMensageRetornoLerStatus;
+  // The job failed because the printer could not be reached (it refused the connection, did
+  // not answer it, or reset it).
+  bool vFalhaDeConexao = false;
 
   // The printer's port text ("TCP:10.0.0.9:9100", "COM3", "RAW:Cozinha").
   void AtribuirPortaImpressora(std::string_view porta);
+  // The name the spooler shows for this job's documents: the same for every try of one ticket.
+  void AtribuirDocumento(std::string nome) { driver_.SetDocumento(std::move(nome)); }
 
   // Prints the tagged text file `arquivo` (ANSI code page, CR LF lines) on the printer of
   // `modelo` as one job: activation, status check, rendering, sending, beep, deactivation.
-  // `corteParcial` is not read: the cut comes from the file's own "</corte_parcial>".
+  // `corteParcial` is not read: the cut comes from the file's own "</corte_parcial>". The job
+  // went out when the printer kept the ticket: on a network printer every byte acknowledged and
+  // its end of the connection closed, not reset.
   void ImprimirArquivo(const std::filesystem::path& arquivo, TPosPrinterModelo modelo,
                        bool corteParcial, bool zerar, bool centraliza);
+  // The same job for the lines of a ticket file read before (LerLinhasDoArquivo), so that a
+  // job can run away from the thread that wrote the file.
+  void ImprimirLinhas(std::vector<std::string> linhas, TPosPrinterModelo modelo, bool zerar,
+                      bool centraliza);
 
   // The printer log every job of this form writes.
   std::filesystem::path CaminhoLogImpressora() const;
@@ -63,6 +80,11 @@ class TfImpressaoPedidos {
 
  private:
   void RegistrarLog(std::string_view passo, std::string_view mensagem);
+  // The beep after the ticket (not on Bematech).
+  void Bipar();
+  // The job, on the lines `carregar` gives (called where the file is read).
+  void Executar(const std::function<std::vector<std::string>()>& carregar, TPosPrinterModelo modelo,
+                bool zerar, bool centraliza);
 
   AmbienteDoFormulario ambiente_;
   std::string porta_;

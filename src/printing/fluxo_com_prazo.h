@@ -19,13 +19,37 @@ class FluxoComPrazo {
 
   FluxoComPrazo(asio::io_context& io, Stream& fluxo) : io_(io), fluxo_(fluxo) {}
 
-  // Writes every byte; asio::error::timed_out when the time ran out first.
+  // Writes every byte; asio::error::timed_out when the stream took nothing new for `prazo`.
+  // The deadline measures progress, not the whole write: a slow printer that keeps taking
+  // bytes is given the time it needs.
   std::error_code Escrever(std::string_view bytes, std::chrono::milliseconds prazo) {
-    std::error_code resultado = asio::error::would_block;
-    asio::async_write(fluxo_, asio::buffer(bytes.data(), bytes.size()),
-                      [&resultado](const std::error_code& ec, std::size_t) { resultado = ec; });
-    if (!Executar(prazo, resultado)) return asio::error::timed_out;
-    return resultado;
+    while (!bytes.empty()) {
+      std::error_code resultado = asio::error::would_block;
+      std::size_t escritos = 0;
+      fluxo_.async_write_some(asio::buffer(bytes.data(), bytes.size()),
+                              [&](const std::error_code& ec, std::size_t n) {
+                                resultado = ec;
+                                escritos = n;
+                              });
+      if (!Executar(prazo, resultado)) return asio::error::timed_out;
+      if (resultado) return resultado;
+      bytes.remove_prefix(escritos);
+    }
+    return {};
+  }
+
+  // After the sending side was shut down: reads and drops what the other end still sends
+  // until it closes its end (nothing), resets the connection (the error), or `prazo` passes
+  // (asio::error::timed_out).
+  std::error_code AguardarFim(std::chrono::milliseconds prazo) {
+    const auto limite = Relogio::now() + prazo;
+    std::error_code erro;
+    while (!erro) {
+      pendente_.clear();
+      LerAlgum(limite, erro);
+    }
+    pendente_.clear();
+    return erro == asio::error::eof ? std::error_code() : erro;
   }
 
   // Up to `quantidade` bytes. Returns what came; `erro` tells why fewer came (timed_out, eof).

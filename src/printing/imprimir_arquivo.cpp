@@ -1,3 +1,4 @@
+#include <optional>
 #include <system_error>
 
 #include "platform/arquivo_de_texto.h"
@@ -10,9 +11,7 @@
 // out through here.
 namespace kelmora::printing {
 
-namespace {
-
-std::vector<std::string> CarregarLinhas(const std::filesystem::path& arquivo) {
+std::vector<std::string> LerLinhasDoArquivo(const std::filesystem::path& arquivo) {
   std::error_code erro;
   std::optional<std::string> conteudo = platform::LerArquivo(arquivo, erro);
   if (!conteudo) {
@@ -22,11 +21,19 @@ std::vector<std::string> CarregarLinhas(const std::filesystem::path& arquivo) {
   return SepararLinhas(*conteudo);
 }
 
-}  // namespace
-
 void TfImpressaoPedidos::ImprimirArquivo(const std::filesystem::path& arquivo,
                                          TPosPrinterModelo modelo, bool /*corteParcial*/,
                                          bool zerar, bool centraliza) {
+  Executar([&arquivo] { return LerLinhasDoArquivo(arquivo); }, modelo, zerar, centraliza);
+}
+
+void TfImpressaoPedidos::ImprimirLinhas(std::vector<std::string> linhas, TPosPrinterModelo modelo,
+                                        bool zerar, bool centraliza) {
+  Executar([&linhas] { return std::move(linhas); }, modelo, zerar, centraliza);
+}
+
+void TfImpressaoPedidos::Executar(const std::function<std::vector<std::string>()>& carregar,
+                                  TPosPrinterModelo modelo, bool zerar, bool centraliza) {
   try {
     TPosPrinterEstado& estado = driver_.Estado();
     estado.ConfigLogo.IgnorarLogo = true;
@@ -38,7 +45,7 @@ void TfImpressaoPedidos::ImprimirArquivo(const std::filesystem::path& arquivo,
     // Exactly these upper-case letters: a "tcp:" port keeps one connection for the whole job.
     driver_.ControlePorta = porta_.rfind("TCP", 0) == 0 || porta_.rfind("COM", 0) == 0;
     RegistrarLog("ImprimirArquivo", "Porta : " + porta_);
-    textoImpressao_ = CarregarLinhas(arquivo);
+    textoImpressao_ = carregar();
     if (zerar && modelo != TPosPrinterModelo::ppEscBematech) driver_.Zerar();
     if (modelo == TPosPrinterModelo::ppEscDaruma) {
       textoImpressao_.insert(textoImpressao_.end(), 4, std::string());
@@ -63,17 +70,34 @@ void TfImpressaoPedidos::ImprimirArquivo(const std::filesystem::path& arquivo,
       driver_.ImprimirCmd(driver_.Renderer().Comandos().Cmd().AlinhadoCentro);
     }
     driver_.Imprimir(JuntarLinhas(textoImpressao_), false, true, true, 1);
-    if (modelo != TPosPrinterModelo::ppEscBematech) {
-      driver_.ImprimirCmd(driver_.Renderer().Comandos().Cmd().Beep);
-    }
+    if (modelo != TPosPrinterModelo::ppEscBematech) Bipar();
+    driver_.Concluir();
     vSaiuImpressao = true;
-    driver_.Desativar();
     RegistrarLog("ImprimirArquivo", "Fim");
+  } catch (const ErroImpressora& e) {
+    vSaiuImpressao = false;
+    vMensageRetornoErro = e.what();
+    vFalhaDeConexao = e.SemConexao();
   } catch (const std::exception& e) {
     vSaiuImpressao = false;
     vMensageRetornoErro = e.what();
   }
   driver_.FecharArqLog();
+}
+
+void TfImpressaoPedidos::Bipar() {
+  // Once the printer kept the ticket, a beep that does not go out must not make the ticket
+  // count as not printed: it would come out again. It is only logged then.
+  if (!driver_.EnviosConcluidos()) {
+    driver_.ImprimirCmd(driver_.Renderer().Comandos().Cmd().Beep);
+    return;
+  }
+  try {
+    driver_.ImprimirCmd(driver_.Renderer().Comandos().Cmd().Beep);
+  } catch (const std::exception& e) {
+    RegistrarLog("ImprimirArquivo",
+                 std::string("Ticket impresso; o bipe não foi enviado: ") + e.what());
+  }
 }
 
 }  // namespace kelmora::printing

@@ -21,8 +21,14 @@ class PortaFisica {
   virtual void Conectar(Milissegundos prazo) = 0;
   // Closes; errors while closing are ignored.
   virtual void Desconectar() noexcept = 0;
-  // Every byte reaches the port, or an error within `prazo`; a network printer has
-  // acknowledged them all when this returns.
+  // Closes after a job, once the printer kept what was sent: a network printer's end of the
+  // connection closes in answer to ours (a reset there means it dropped the job: raised, the
+  // connection failed), or `esperaDoFim` passes without either (kept: every byte was already
+  // acknowledged). The other ports keep what they took when Enviar returned.
+  virtual void Concluir(Milissegundos /*esperaDoFim*/) { Desconectar(); }
+  // Every byte reaches the port, or an error once it took nothing new for `prazo`; a network
+  // printer has acknowledged them all when this returns. A send given up resets the
+  // connection, so no byte goes out behind the failure.
   virtual void Enviar(std::string_view bytes, Milissegundos prazo) = 0;
   // Whether replies can be read (network and serial ports).
   virtual bool PodeLer() const { return false; }
@@ -47,8 +53,11 @@ std::unique_ptr<PortaFisica> CriarPortaParalela(std::string caminho, std::string
 // File: connecting deletes it, every send appends to it.
 std::unique_ptr<PortaFisica> CriarPortaArquivo(std::filesystem::path arquivo, std::string nome);
 // Spooler queue: every send is one RAW document. `nome` is the queue as the port text names it
-// ("*" for the default printer).
-std::unique_ptr<PortaFisica> CriarPortaSpooler(platform::Spooler* spooler, std::string nome);
+// ("*" for the default printer); `documento` names the job's documents for the spooler (the
+// ticket they belong to: the first document takes it, the next ones add their number), empty
+// when the job has no name of its own.
+std::unique_ptr<PortaFisica> CriarPortaSpooler(platform::Spooler* spooler, std::string nome,
+                                               std::string documento = {});
 // No port: sends go nowhere.
 std::unique_ptr<PortaFisica> CriarPortaNula();
 

@@ -127,8 +127,13 @@ class PortaSpooler final : public PortaFisica {
   // The spooler takes a document's name as the ticket it belongs to: one that it took after the
   // deadline counts as printed for the next document of the same name (spooler.h). A job without
   // a name of its own gives every document a name of its own, so none is taken for another's.
-  std::string NomeDoDocumento() const {
-    if (!documento_.empty()) return documento_;
+  std::string NomeDoDocumento() {
+    // A job's documents in their order: the ticket, then the beep, each under a name of its
+    // own that the same document of the ticket's next try takes again.
+    if (!documento_.empty()) {
+      ++enviados_;
+      return enviados_ == 1 ? documento_ : documento_ + " " + std::to_string(enviados_);
+    }
     static std::atomic<unsigned long long> ultimo{0};
     return "ControleImpressaoKelmoraPDV " + std::to_string(++ultimo);
   }
@@ -140,6 +145,7 @@ class PortaSpooler final : public PortaFisica {
   platform::Spooler* spooler_;
   std::string nome_;
   std::string documento_;
+  int enviados_ = 0;
   std::string fila_;
 };
 
@@ -160,8 +166,9 @@ std::unique_ptr<PortaFisica> CriarPortaArquivo(std::filesystem::path arquivo, st
   return std::make_unique<PortaArquivo>(std::move(arquivo), std::move(nome));
 }
 
-std::unique_ptr<PortaFisica> CriarPortaSpooler(platform::Spooler* spooler, std::string nome) {
-  return std::make_unique<PortaSpooler>(spooler, std::move(nome));
+std::unique_ptr<PortaFisica> CriarPortaSpooler(platform::Spooler* spooler, std::string nome,
+                                               std::string documento) {
+  return std::make_unique<PortaSpooler>(spooler, std::move(nome), std::move(documento));
 }
 
 std::unique_ptr<PortaFisica> CriarPortaNula() {

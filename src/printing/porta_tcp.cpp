@@ -30,7 +30,7 @@ class PortaTcp final : public PortaFisica {
     std::error_code erro;
     const std::vector<asio::ip::tcp::endpoint> destinos =
         ResolverComPrazo(endereco_, porta_, limite, erro);
-    if (erro) throw ErroImpressora(Onde() + ": " + platform::TextoDoErro(erro));
+    if (erro) throw SemConexao(Onde() + ": " + platform::TextoDoErro(erro));
     socket_.emplace(io_);
     std::error_code resultado = asio::error::would_block;
     asio::async_connect(*socket_, destinos,
@@ -46,7 +46,7 @@ class PortaTcp final : public PortaFisica {
     }
     if (resultado) {
       socket_.reset();
-      throw ErroImpressora(Onde() + ": " + platform::TextoDoErro(resultado));
+      throw SemConexao(Onde() + ": " + platform::TextoDoErro(resultado));
     }
     socket_->set_option(asio::ip::tcp::no_delay(true), erro);
     platform::PrepararEntregaTcp(socket_->native_handle());
@@ -72,24 +72,47 @@ class PortaTcp final : public PortaFisica {
 
   // A send is done when the printer's TCP stack has acknowledged every byte: handed to the
   // system they may still be lost with a printer switched off or failing in the middle of the
-  // job. A printer that resets the connection before that has not taken the whole job.
+  // job. A printer that resets the connection before that has not taken the whole job. The
+  // deadline measures progress: a slow printer that keeps taking bytes is waited for.
   void Enviar(std::string_view bytes, Milissegundos prazo) override {
-    const auto limite = Relogio::now() + prazo;
     const std::error_code erro = Fluxo().Escrever(bytes, prazo);
-    if (erro == asio::error::connection_reset || erro == asio::error::broken_pipe ||
-        erro == asio::error::eof || erro == asio::error::connection_aborted) {
-      throw ErroImpressora("A " + Onde() +
-                           " interrompeu o trabalho: " + platform::TextoDoErro(erro));
+    if (Interrompida(erro)) {
+      Abortar();
+      throw SemConexao("A " + Onde() + " interrompeu o trabalho: " + platform::TextoDoErro(erro));
     }
     if (erro == asio::error::timed_out) {
-      throw ErroImpressora("Tempo esgotado ao enviar para a " + Onde() + " (" +
+      Abortar();
+      throw ErroImpressora("Tempo esgotado ao enviar para a " + Onde() + " (nada recebido em " +
                            std::to_string(prazo.count()) + " ms)");
     }
     if (erro) {
+      Abortar();
       throw ErroImpressora("Erro ao enviar para " + Onde() + ": " + platform::TextoDoErro(erro));
     }
     escritos_ += bytes.size();
-    AguardarEntrega(limite, prazo);
+    AguardarEntrega(prazo);
+  }
+
+  // Our end closes its sending side; the printer's end closing in answer means it kept the
+  // job, a reset means it dropped it (a printer that resets after its network stack took the
+  // bytes, or a print server whose printer is gone). A printer that keeps its end open is not
+  // waited for beyond `esperaDoFim`: every byte was acknowledged already.
+  void Concluir(Milissegundos esperaDoFim) override {
+    if (!socket_) return;
+    if (escritos_ == 0) {
+      Desconectar();
+      return;
+    }
+    std::error_code erro;
+    socket_->shutdown(asio::ip::tcp::socket::shutdown_send, erro);
+    if (!erro) erro = fluxo_->AguardarFim(esperaDoFim);
+    if (erro == asio::error::timed_out) erro.clear();
+    if (erro) {
+      Abortar();
+      if (erro == asio::error::not_connected) erro = asio::error::connection_reset;
+      throw SemConexao("A " + Onde() + " interrompeu o trabalho: " + platform::TextoDoErro(erro));
+    }
+    Desconectar();
   }
 
   bool PodeLer() const override { return true; }
@@ -115,17 +138,52 @@ class PortaTcp final : public PortaFisica {
 
   std::string Onde() const { return "impressora de rede " + endereco_ + ":" + porta_; }
 
-  void AguardarEntrega(Relogio::time_point limite, Milissegundos prazo) {
-    const platform::EntregaTcp entrega =
-        platform::AguardarEntregaTcp(socket_->native_handle(), escritos_, limite);
-    if (entrega.situacao == platform::EntregaTcp::Situacao::Entregue) return;
-    if (entrega.situacao == platform::EntregaTcp::Situacao::Interrompida) {
+  static bool Interrompida(const std::error_code& erro) {
+    return erro == asio::error::connection_reset || erro == asio::error::broken_pipe ||
+           erro == asio::error::eof || erro == asio::error::connection_aborted ||
+           erro == asio::error::not_connected;
+  }
+
+  static ErroImpressora SemConexao(const std::string& mensagem) {
+    return ErroImpressora(mensagem, ErroImpressora::Tipo::SemConexao);
+  }
+
+  // Waits until the printer acknowledged every byte written, as long as it keeps
+  // acknowledging: it fails once nothing new was acknowledged for `prazo`.
+  void AguardarEntrega(Milissegundos prazo) {
+    // What was pending before the first wait: a printer that takes nothing at all fails after
+    // one device time-out.
+    std::uint64_t pendentesAntes =
+        platform::AguardarEntregaTcp(socket_->native_handle(), escritos_, Relogio::now()).pendentes;
+    while (true) {
+      const platform::EntregaTcp entrega =
+          platform::AguardarEntregaTcp(socket_->native_handle(), escritos_, Relogio::now() + prazo);
+      if (entrega.situacao == platform::EntregaTcp::Situacao::Entregue) return;
+      if (entrega.situacao == platform::EntregaTcp::Situacao::Interrompida) {
+        Abortar();
+        throw SemConexao("A " + Onde() +
+                         " interrompeu o trabalho: " + platform::TextoDoErro(entrega.erro));
+      }
+      if (entrega.pendentes < pendentesAntes) {
+        pendentesAntes = entrega.pendentes;
+        continue;
+      }
+      Abortar();
       throw ErroImpressora("A " + Onde() +
-                           " interrompeu o trabalho: " + platform::TextoDoErro(entrega.erro));
+                           " parou de receber: " + std::to_string(entrega.pendentes) +
+                           " bytes sem confirmação em " + std::to_string(prazo.count()) + " ms");
     }
-    throw ErroImpressora("A " + Onde() + " não confirmou o recebimento de " +
-                         std::to_string(entrega.pendentes) + " bytes em " +
-                         std::to_string(prazo.count()) + " ms");
+  }
+
+  // Gives the connection up with a reset: the bytes the system still holds are dropped, so
+  // nothing goes out behind a failed job.
+  void Abortar() noexcept {
+    if (!socket_) return;
+    std::error_code ignorado;
+    socket_->set_option(asio::socket_base::linger(true, 0), ignorado);
+    socket_->close(ignorado);
+    fluxo_.reset();
+    socket_.reset();
   }
 
   FluxoComPrazo<asio::ip::tcp::socket>& Fluxo() {

@@ -245,7 +245,8 @@ std::unique_ptr<PortaFisica> TPosDevice::CriarPorta(const DestinoDaPorta& destin
       return CriarPortaArquivo(destino.caminho, porta_);
     case TPosTipoPorta::dtRawPrinter:
       return CriarPortaSpooler(ambiente_.spooler,
-                               ComecaCom(porta_, "RAW:") ? porta_.substr(4) : porta_);
+                               ComecaCom(porta_, "RAW:") ? porta_.substr(4) : porta_,
+                               ambiente_.documento);
     case TPosTipoPorta::dtNenhum:
       break;
   }
@@ -270,6 +271,12 @@ void TPosDevice::Desativar() noexcept {
   if (fisica_) fisica_->Desconectar();
   fisica_.reset();
   ativo_ = false;
+}
+
+void TPosDevice::Concluir() {
+  std::unique_ptr<PortaFisica> fisica = std::move(fisica_);
+  ativo_ = false;
+  if (fisica) fisica->Concluir(ambiente_.esperaDoFim);
 }
 
 PortaFisica& TPosDevice::Fisica() {

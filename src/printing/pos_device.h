@@ -31,6 +31,11 @@
 // regard to case. File ports always stay inside the port folder the program owns.
 namespace kelmora::printing {
 
+// The wait for a network printer's end of the connection after a job: printers close theirs as
+// soon as ours closes (a millisecond or so on a shop's network), and one that keeps it open costs
+// at most this per connection.
+inline constexpr Milissegundos kEsperaDoFimPadrao{300};
+
 enum class TPosTipoPorta { dtNenhum, dtTCP, dtSerial, dtParalela, dtRawPrinter, dtArquivo };
 
 // "Nenhum", "TCP", "Serial", "Parallel", "RawPrinter", "File", as the printer log names them.
@@ -49,6 +54,12 @@ struct AmbienteDePortas {
   // What makes the port of a port text; null opens the real medium (socket, device, file,
   // spooler queue).
   const FabricaDePortas* fabrica = nullptr;
+  // How long a network printer's end of the connection is waited for after a job (see
+  // PortaFisica::Concluir).
+  Milissegundos esperaDoFim{kEsperaDoFimPadrao};
+  // The name the spooler shows for the documents of this port's job; a ticket's retry takes
+  // the same name, so a document the spooler took late is not sent twice.
+  std::string documento{};
 };
 
 // Makes the port a port text names, once its type is known. Tests put one that keeps the
@@ -127,6 +138,8 @@ class TPosDevice {
   int TimeOut() const { return timeOut_; }
   void SetTimeOut(int milissegundos) { timeOut_ = milissegundos; }
   const TPosSerialParams& ParamsSerial() const { return serial_; }
+  // The spooler's name for the documents sent from now on (AmbienteDePortas::documento).
+  void SetDocumento(std::string nome) { ambiente_.documento = std::move(nome); }
   // Network and serial ports answer; the others can only be written.
   bool PodeLer() const;
 
@@ -135,6 +148,9 @@ class TPosDevice {
   void Ativar();
   // Closes the port; errors while closing are ignored.
   void Desativar() noexcept;
+  // Closes the port after a job once the printer kept what was sent (PortaFisica::Concluir);
+  // raises when it did not. The port is closed either way.
+  void Concluir();
 
   void EnviarString(std::string_view bytes);
   std::string LerBytes(std::size_t quantidade);

@@ -56,8 +56,25 @@ void TPosPrinter::Desativar() noexcept {
   log_.RegistrarBloco(BlocoDeDesativacao(log_.Agora()));
   device_.Desativar();
   ativo_ = false;
+  envioPendente_ = false;
   renderer_.Estado().Inicializada = false;
   capacidades_.Definir(-2);
+}
+
+void TPosPrinter::Concluir() {
+  if (!ativo_) return;
+  if (device_.Ativo()) {
+    log_.Registrar("Concluindo a porta: " + device_.Porta());
+    try {
+      device_.Concluir();
+    } catch (...) {
+      envioPendente_ = false;
+      Desativar();
+      throw;
+    }
+  }
+  envioPendente_ = false;
+  Desativar();
 }
 
 void TPosPrinter::AbrirPorta() {
@@ -70,8 +87,17 @@ void TPosPrinter::FecharPorta() noexcept {
   if (!device_.Ativo()) return;
   log_.Registrar("Desativando a porta: " + device_.Porta());
   device_.Desativar();
+  envioPendente_ = false;
   // A serial printer keeps its settings across opens; a new connection starts afresh.
   if (device_.Tipo() != TPosTipoPorta::dtSerial) renderer_.Estado().Inicializada = false;
+}
+
+void TPosPrinter::ConcluirPorta() {
+  if (!device_.Ativo()) return;
+  log_.Registrar("Desativando a porta: " + device_.Porta());
+  envioPendente_ = false;
+  if (device_.Tipo() != TPosTipoPorta::dtSerial) renderer_.Estado().Inicializada = false;
+  device_.Concluir();
 }
 
 void TPosPrinter::EnviarStringDevice(std::string bytes) {
@@ -89,12 +115,13 @@ void TPosPrinter::EnviarStringDevice(std::string bytes) {
       }
     }
     RegistrarBytes("EnviarStringDevice(", bytes, ")");
+    envioPendente_ = true;
     device_.EnviarString(bytes);
   } catch (...) {
     if (ControlePorta) FecharPorta();
     throw;
   }
-  if (ControlePorta) FecharPorta();
+  if (ControlePorta) ConcluirPorta();
 }
 
 void TPosPrinter::Imprimir(std::string_view texto, bool pulaLinha, bool decodificarTags,

@@ -33,6 +33,7 @@ class TPosPrinter final : private CanalDaImpressora {
   void SetPorta(std::string_view porta);
   const std::string& Porta() const { return device_.Porta(); }
   const TPosDevice& Device() const { return device_; }
+  void SetDocumento(std::string nome) { device_.SetDocumento(std::move(nome)); }
 
   // Selecting another model deactivates the driver first.
   void SetModelo(TPosPrinterModelo modelo);
@@ -51,6 +52,14 @@ class TPosPrinter final : private CanalDaImpressora {
   bool Ativo() const { return ativo_; }
   void Ativar();
   void Desativar() noexcept;
+  // Ends the job: the port still open (without ControlePorta) is closed once the printer kept
+  // what it was sent (TPosDevice::Concluir), then the driver deactivates. Raises when the
+  // printer dropped it.
+  void Concluir();
+  // Whether everything sent so far is known to be kept by the printer: no connection that
+  // carried bytes is still open (with ControlePorta each send's connection is concluded right
+  // after it).
+  bool EnviosConcluidos() const { return !envioPendente_; }
 
   // Renders `texto` (ANSI, tagged) and sends it `copias` times. With VerificarImpressora the
   // status is read first and a printer with its cover open, out of paper, off line or in error
@@ -81,6 +90,8 @@ class TPosPrinter final : private CanalDaImpressora {
   void EnviarStringDevice(std::string bytes);
   void AbrirPorta();
   void FecharPorta() noexcept;
+  // Closes the port after a send, once the printer kept it (ControlePorta).
+  void ConcluirPorta();
   void RegistrarBytes(std::string_view prefixo, std::string_view bytes,
                       std::string_view sufixo = {});
 
@@ -88,6 +99,7 @@ class TPosPrinter final : private CanalDaImpressora {
   PosRenderer renderer_;
   TPosDevice device_;
   bool ativo_ = false;
+  bool envioPendente_ = false;
   Capacidades capacidades_;
 };
 

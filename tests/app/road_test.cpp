@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <utility>
 
 #include "api/capturar_valor_json.h"
@@ -132,11 +133,22 @@ TEST_P(Pedidos, ReceiptsInTwoCopiesAcceptanceAndKitchenTickets) {
     if (r.caminho.rfind("pedido/", 0) == 0) pedidos.push_back(r.metodo + " " + r.caminho);
   }
   if (aceitar) {
-    // Waiting orders first; each new order's receipts, then its acceptance, then its tickets.
-    EXPECT_EQ(pedidos, (std::vector<std::string>{
-                           "GET pedido/integracao/AGUARDANDO", "PATCH pedido/aceitar/500",
-                           "POST pedido/integrar", "GET pedido/integracao/ACEITO",
-                           "PATCH pedido/aceitar/600", "POST pedido/integrar"}));
+    // Waiting orders first; after each list, its new orders' acceptances (once their receipts
+    // ended) and their kitchen tickets' reports, in the order the receipt printer and the
+    // kitchen printers finish side by side.
+    const auto depois = [&pedidos](const std::string& lista) {
+      std::multiset<std::string> seguintes;
+      auto i = std::find(pedidos.begin(), pedidos.end(), lista);
+      for (++i; i < pedidos.end() && i->rfind("GET ", 0) != 0; ++i)
+        seguintes.insert(*i);
+      return seguintes;
+    };
+    ASSERT_EQ(pedidos.size(), 6u) << ::testing::PrintToString(pedidos);
+    EXPECT_EQ(pedidos[0], "GET pedido/integracao/AGUARDANDO");
+    EXPECT_EQ(depois("GET pedido/integracao/AGUARDANDO"),
+              (std::multiset<std::string>{"PATCH pedido/aceitar/500", "POST pedido/integrar"}));
+    EXPECT_EQ(depois("GET pedido/integracao/ACEITO"),
+              (std::multiset<std::string>{"PATCH pedido/aceitar/600", "POST pedido/integrar"}));
     EXPECT_EQ(Estrada::Trabalhos(e.recibos), 4);
     EXPECT_EQ(Estrada::Trabalhos(e.cozinha), 1);
     EXPECT_EQ(e.Confirmados("itensPedidoConfirmados"), (std::vector<int>{501, 601}));
@@ -261,7 +273,10 @@ TEST_P(ImpressoraComFalha, AlertsMarksNothingAndPrintsOnceBack) {
                                0),
             0u)
       << alerta.texto;
-  EXPECT_EQ(std::count(alerta.texto.begin(), alerta.texto.end(), '\n'), 4);
+  // Then how many of that printer's tickets wait and when it was last tried.
+  EXPECT_NE(alerta.texto.find("\r\nTickets aguardando: 1\r\nÚltima tentativa: "), std::string::npos)
+      << alerta.texto;
+  EXPECT_EQ(std::count(alerta.texto.begin(), alerta.texto.end(), '\n'), 6);
   EXPECT_TRUE(e.Confirmados("itensComandaConfirmados").empty());
   EXPECT_EQ(Estrada::Trabalhos(e.cozinha), 0);
   EXPECT_TRUE(e.Controlador().Interruptor().Ligado());

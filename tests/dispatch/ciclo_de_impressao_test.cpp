@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "dispatch/alertas_de_impressao.h"
 #include "loja_em_memoria.h"
 
 namespace kelmora::dispatch {
@@ -53,12 +54,16 @@ TEST_P(CicloDeImpressaoTest, OneTicketPerEntityAndPrinterMarkedAndConfirmedOnce)
   EXPECT_TRUE(Contem(bar[1], {"Cha"}, {"Suco"}));
   EXPECT_EQ(loja.Impressos(Tipo()), (std::vector<int>{11, 12, 13, 31}));
 
-  // One report per ticket, naming that ticket's items.
+  // One report per ticket, naming that ticket's items (the printers print side by side: the
+  // reports come in the order their tickets ended).
   const auto relatos = loja.servico.Para(LojaEmMemoria::Relato(Tipo()));
   ASSERT_EQ(relatos.size(), 3u);
-  EXPECT_NE(relatos[0].corpo.find("\"11\""), std::string::npos);
-  EXPECT_NE(relatos[0].corpo.find("\"13\""), std::string::npos);
-  EXPECT_EQ(relatos[0].corpo.find("\"12\""), std::string::npos);
+  const auto daCozinha = std::find_if(relatos.begin(), relatos.end(), [](const auto& r) {
+    return r.corpo.find("\"11\"") != std::string::npos;
+  });
+  ASSERT_NE(daCozinha, relatos.end());
+  EXPECT_NE(daCozinha->corpo.find("\"13\""), std::string::npos);
+  EXPECT_EQ(daCozinha->corpo.find("\"12\""), std::string::npos);
 
   // What went out is not printed again.
   Ciclo();
@@ -112,6 +117,55 @@ TEST_P(CicloDeImpressaoTest, APrinterThatIsOffRaisesTheAlertAndKeepsItsItemsForT
   EXPECT_EQ(loja.Impressos(Tipo()), (std::vector<int>{11, 12}));
   EXPECT_EQ(loja.impressoras.Trabalhos("LPT1").size(), 1u);
   EXPECT_EQ(loja.impressoras.Trabalhos("LPT2").size(), 1u);
+}
+
+// A printer switched off in a busy cycle: tried once, its tickets wait for the next cycle, the
+// other printer prints all of its own, and the operator gets one alert for the printer that
+// counts its tickets, the same alert (key) at every cycle while it lasts; the activity log still
+// has a line per ticket.
+TEST_P(CicloDeImpressaoTest, ASwitchedOffPrinterIsTriedOncePerCycleWithOneAlertCountingItsTickets) {
+  for (int e = 1; e <= 3; ++e) {
+    loja.Item(Tipo(), e, 10 + e, "Pizza", "LPT1");
+    loja.Item(Tipo(), e, 20 + e, "Suco", "LPT2");
+  }
+  loja.impressoras.Desligar("LPT1");
+  const auto cicloDaConsulta = [&] {
+    IniciarCicloDeImpressao(loja.ctx);
+    Ciclo();
+    EncerrarCicloDeImpressao(loja.ctx);
+  };
+  cicloDaConsulta();
+  EXPECT_EQ(loja.impressoras.Tentativas("LPT1"), 1);
+  EXPECT_EQ(loja.impressoras.Trabalhos("LPT2").size(), 3u);
+  EXPECT_EQ(loja.Impressos(Tipo()), (std::vector<int>{21, 22, 23}));
+  ASSERT_EQ(loja.console.alertas.size(), 1u);
+  const auto alerta = loja.console.alertas[0];
+  EXPECT_EQ(alerta.titulo, "Alerta Impressão KelmoraPDV");
+  const std::string numero = &Tipo() == &kTicketComanda ? "101" : "1";
+  EXPECT_EQ(alerta.texto, "Comanda : " + numero +
+                              "\r\nImpressora : LPT1\r\nModelo : Epson\r\nErro : Impressora LPT1 "
+                              "desligada\r\nStatus : \r\nTickets aguardando: 3\r\nÚltima "
+                              "tentativa: 14/12/2026 16:03:18");
+  int linhas = 0;
+  for (const std::string& m : loja.log.Mensagens("LocalImpressao")) {
+    if (m.find("Verificar Impressora : LPT1") != std::string::npos) ++linhas;
+  }
+  EXPECT_EQ(linhas, 3);
+
+  // Still off: one more try, the same alert again (a window keeps one pop-up for its key).
+  loja.relogio.Definir({2026, 12, 14, 16, 4, 0, 0});
+  cicloDaConsulta();
+  EXPECT_EQ(loja.impressoras.Tentativas("LPT1"), 2);
+  ASSERT_EQ(loja.console.alertas.size(), 2u);
+  EXPECT_EQ(loja.console.alertas[1].chave, alerta.chave);
+  EXPECT_NE(loja.console.alertas[1].texto.find("Última tentativa: 14/12/2026 16:04:00"),
+            std::string::npos);
+
+  loja.impressoras.Ligar("LPT1");
+  cicloDaConsulta();
+  EXPECT_EQ(loja.impressoras.Trabalhos("LPT1").size(), 3u);
+  EXPECT_EQ(loja.Impressos(Tipo()), (std::vector<int>{11, 12, 13, 21, 22, 23}));
+  EXPECT_EQ(loja.console.alertas.size(), 2u);
 }
 
 TEST_P(CicloDeImpressaoTest, ItemsWithoutAPrinterAreMarkedAndReportedWithoutATicket) {

@@ -97,17 +97,20 @@ TEST_P(FalhaDepoisDaImpressao, ATicketTheDatabaseCouldNotMarkIsNeverPrintedAgain
   loja.Sql(std::string("CREATE TRIGGER cheio BEFORE UPDATE ON ") + Tipo().tabelaItens +
            " BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
   NovoCiclo({11, 21});
-  // The first ticket went out and could not be marked: the operator is told, nothing else
-  // prints in this cycle, nothing is reported.
-  EXPECT_EQ(loja.impressoras.TotalDeTrabalhos(), 1);
+  // A ticket went out and could not be marked: the operator is told once, no ticket starts
+  // after it (the other printer's, already under way on its own lane, may have gone out too,
+  // and is remembered the same way), nothing is reported.
+  const int impressos = loja.impressoras.TotalDeTrabalhos();
+  EXPECT_GE(impressos, 1);
+  EXPECT_LE(impressos, 2);
   ASSERT_EQ(loja.console.alertas.size(), 1u);
-  EXPECT_EQ(loja.console.alertas[0].titulo, kAlertaDoBanco);
+  EXPECT_EQ(loja.console.alertas[0].titulo, api::kAlertaDoBanco);
   EXPECT_NE(loja.console.alertas[0].texto.find("database or disk is full"), std::string::npos);
   EXPECT_EQ(Relatos(), 0u);
 
-  // Still full: the ticket is not printed again, nor is the next one.
+  // Still full: no ticket is printed again, and none starts.
   NovoCiclo({11, 21});
-  EXPECT_EQ(loja.impressoras.TotalDeTrabalhos(), 1);
+  EXPECT_EQ(loja.impressoras.TotalDeTrabalhos(), impressos);
   EXPECT_EQ(loja.console.alertas.size(), 2u);
 
   // Room again: the first ticket is marked and reported, the second prints, once each.
@@ -115,6 +118,7 @@ TEST_P(FalhaDepoisDaImpressao, ATicketTheDatabaseCouldNotMarkIsNeverPrintedAgain
   NovoCiclo({11, 21});
   EXPECT_EQ(loja.impressoras.TotalDeTrabalhos(), 2);
   EXPECT_EQ(loja.impressoras.Trabalhos("LPT1").size(), 1u);
+  EXPECT_EQ(loja.impressoras.Trabalhos("LPT2").size(), 1u);
   EXPECT_EQ(loja.Impressos(Tipo()), (std::vector<int>{11, 21}));
   EXPECT_EQ(Relatos(), 2u);
 }
@@ -195,12 +199,18 @@ TEST_F(AceiteTest, AReceiptTheDatabaseCouldNotMarkIsNeverPrintedAgain) {
       "CREATE TRIGGER cheio BEFORE UPDATE ON PEDIDO BEGIN SELECT RAISE(ABORT, 'disk I/O error'); "
       "END");
   Ciclo({});
+  // The first receipt went out unmarked; the second may have started on the receipt printer's
+  // lane before that was known, and is remembered the same way. None is printed again.
+  const std::size_t recibos = loja.impressoras.Trabalhos("LPT3").size();
+  EXPECT_GE(recibos, 1u);
+  EXPECT_LE(recibos, 2u);
   Ciclo({});
-  EXPECT_EQ(loja.impressoras.Trabalhos("LPT3").size(), 1u);
-  EXPECT_TRUE(loja.impressoras.Trabalhos("LPT1").empty());
+  EXPECT_EQ(loja.impressoras.Trabalhos("LPT3").size(), recibos);
   loja.Sql("DROP TRIGGER cheio");
   Ciclo({});
-  EXPECT_EQ(loja.impressoras.Trabalhos("LPT3").size(), 2u);  // the second order's receipt
+  EXPECT_EQ(loja.impressoras.Trabalhos("LPT3").size(), 2u);  // each order's receipt, once
+  EXPECT_EQ(loja.impressoras.Trabalhos("LPT1").size(), 1u);
+  EXPECT_EQ(loja.impressoras.Trabalhos("LPT2").size(), 1u);
   EXPECT_EQ(loja.banco.Preparar("select count(*) from PEDIDO where IMPRESSO=1").PrimeiroValor(),
             store::FieldValue(std::int64_t{2}));
 }

@@ -84,7 +84,7 @@ TEST_F(ReciboTest, NoCopiesNoPrinterNoModelOrAPrinterThatIsOffLeaveTheReceiptDue
               store::FieldValue(std::int64_t{0}));
     ASSERT_EQ(outra.console.alertas.size(), c.alerta == nullptr ? 0u : 1u);
     if (c.alerta != nullptr) {
-      EXPECT_EQ(outra.console.alertas[0].titulo, kAlertaDoRecibo);
+      EXPECT_EQ(outra.console.alertas[0].titulo, api::kAlertaDoRecibo);
       EXPECT_NE(outra.console.alertas[0].texto.find(c.alerta), std::string::npos)
           << outra.console.alertas[0].texto;
     }

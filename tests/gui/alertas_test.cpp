@@ -21,7 +21,7 @@ void TresAlertas(BancadaDaJanela& b) {
   b.janela->Botao(QStringLiteral("imgComanda"))->click();
   b.motor->Executar([](app::Controlador& c) {
     for (int i = 0; i < 3; ++i)
-      c.Estado().Console().MostrarAlerta(kTitulos[i], kTextos[i]);
+      c.Estado().Console().MostrarAlerta({kTextos[i], kTitulos[i], kTextos[i]});
   });
   b.Sincronizar();
 }

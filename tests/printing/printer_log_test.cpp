@@ -22,6 +22,9 @@ TEST(PrinterLogFile, EntriesAndBlocks) {
   log.RegistrarBloco(printing::BlocoDeAtivacao(relogio.Agora(), "EscBematech", 0, "COM3", "Serial",
                                                std::string("9600,8,N,1")));
   log.RegistrarBloco(printing::BlocoDeDesativacao(relogio.Agora()));
+  // A job's entries reach the file together, when the job closes its log.
+  EXPECT_FALSE(std::filesystem::exists(dir.Caminho() / "logImpressora.txt"));
+  log.Fechar();
   const std::string linha(80, '-');
   EXPECT_EQ(LerTudo(dir.Caminho() / "logImpressora.txt"),
             "-- 14/12 16:03:18:042 - TX -> [16][4][SOH]\r\n"
@@ -112,6 +115,7 @@ TEST(PrinterLogFile, MovedAsideAtItsLimitKeepingAFixedNumberOfOlderFiles) {
     log.Registrar(texto);
     if (i % 7 == 0) log.Fechar();  // jobs close the file between them
   }
+  log.Fechar();  // and the last job's end
   const std::string atual = LerTudo(arquivo);
   EXPECT_NE(atual.find("-- 14/12 16:03:18:042 - entrada 099\r\n"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(printing::ArquivoAntigo(arquivo, 1)));

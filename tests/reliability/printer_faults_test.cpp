@@ -32,8 +32,10 @@ struct FalhaDeImpressora {
   Papel papel;
   const char* comando;  // the state, on the printer's control channel
   bool imprime;         // the job still goes out (the status read only complains)
-  const char* erro;     // the start of the alert's and the summary's "Erro : " text
-  const char* status;   // their "Status : " text
+  // The start of the alert's and the summary's "Erro : " text; "|" between the starts a fault
+  // may show, as the moment it strikes decides.
+  const char* erro;
+  const char* status;  // their "Status : " text; null when it depends on that moment as well
 };
 
 void PrintTo(const FalhaDeImpressora& f, std::ostream* os) {
@@ -43,36 +45,40 @@ void PrintTo(const FalhaDeImpressora& f, std::ostream* os) {
 class ImpressoraComDefeito : public ::testing::TestWithParam<FalhaDeImpressora> {};
 
 // Kitchen-ticket faults of the off line, paper, cover and refusing kinds are in the road test;
-// these are the rest, and every fault of the receipt printer.
+// these are the rest, and every fault of the receipt printer. The tickets are ordinary ones: a
+// printer that resets the connection after its network stack took a whole ticket has not printed
+// it either.
 TEST_P(ImpressoraComDefeito, AlertsLogsMarksNothingKeepsPollingAndPrintsOnceWhenFixed) {
   const FalhaDeImpressora& f = GetParam();
-  // A printer switched off in the middle of a job is caught when the job outgrows what the
-  // printer's input had acknowledged: a long note makes the ticket and the receipt that big.
-  const bool caiNoMeio = std::string(f.comando).rfind("queda", 0) == 0;
-  Estrada e([&](const Estrada& estrada) {
-    return testing::CenarioCozinhaEBarComObservacao(estrada,
-                                                    caiNoMeio ? std::string(900, 'x') : "");
-  });
+  Estrada e([&](const Estrada& estrada) { return testing::CenarioCozinhaEBar(estrada); });
   e.Configurar(e.Configuracao(false, 1));
   ImpressoraVirtual& defeituosa = f.papel == Papel::Cozinha ? e.cozinha : e.recibos;
   ASSERT_EQ(defeituosa.Comando(std::string("estado ") + f.comando).rfind("ok", 0), 0u);
 
   const bool cozinha = f.papel == Papel::Cozinha;
   const std::string porta = defeituosa.PortaTcp();
-  const std::string erro = testing::Substituir(
+  const std::string todosOsErros = testing::Substituir(
       f.erro, {{"{ONDE}", "impressora de rede 127.0.0.1:" + std::to_string(defeituosa.Porta())}});
-  const std::string inicioDoAlerta =
-      cozinha ? "Comanda : 7\r\nImpressora : " + porta + "\r\nModelo : Epson\r\nErro : " + erro
-              : "Recibo Pedido : 500\r\nImpressora LOCAL : " + porta +
-                    "\r\nModelo : Elgin\r\nErro : " + erro;
-  const std::string fimDoAlerta = std::string("\r\nStatus : ") + f.status;
-  const std::string inicioDoResumo =
-      cozinha ? "Comanda : 7 Verificar Impressora : " + porta + " Modelo : Epson Erro : " + erro
-              : "Recibo Pedido : 500 Verificar Impressora LOCAL : " + porta +
-                    " Modelo : Elgin Erro : " + erro;
+  const std::string cabecalhoDoResumo =
+      cozinha
+          ? "Comanda : 7 Verificar Impressora : " + porta + " Modelo : Epson Erro : "
+          : "Recibo Pedido : 500 Verificar Impressora LOCAL : " + porta + " Modelo : Elgin Erro : ";
+  // The error this fault showed: the first summary of the printer that starts with one of the
+  // expected starts.
+  std::string erro;
   auto resumoDaFalha = [&]() -> std::string {
     for (const std::string& m : e.log.Mensagens("LocalImpressao")) {
-      if (m.rfind(inicioDoResumo, 0) == 0) return m;
+      if (m.rfind(cabecalhoDoResumo, 0) != 0) continue;
+      for (std::size_t inicio = 0; inicio <= todosOsErros.size();) {
+        std::size_t fim = todosOsErros.find('|', inicio);
+        if (fim == std::string::npos) fim = todosOsErros.size();
+        const std::string alternativa = todosOsErros.substr(inicio, fim - inicio);
+        if (m.compare(cabecalhoDoResumo.size(), alternativa.size(), alternativa) == 0) {
+          erro = alternativa;
+          return m;
+        }
+        inicio = fim + 1;
+      }
     }
     return {};
   };
@@ -89,8 +95,19 @@ TEST_P(ImpressoraComDefeito, AlertsLogsMarksNothingKeepsPollingAndPrintsOnceWhen
   }
   const std::string resumo = resumoDaFalha();
   ASSERT_FALSE(resumo.empty()) << ::testing::PrintToString(e.log.Mensagens("LocalImpressao"));
-  const std::string fimDoResumo = std::string(" Status : ") + f.status;
+  const std::string status =
+      f.status != nullptr ? f.status : resumo.substr(resumo.rfind(" Status : ") + 10);
+  if (f.status == nullptr) {
+    EXPECT_TRUE(status.empty() || status == kStatusIlegivel) << resumo;
+  }
+  const std::string fimDoResumo = " Status : " + status;
   EXPECT_EQ(resumo.substr(resumo.size() - fimDoResumo.size()), fimDoResumo) << resumo;
+  const std::string inicioDoAlerta =
+      cozinha ? "Comanda : 7\r\nImpressora : " + porta + "\r\nModelo : Epson\r\nErro : " + erro
+              : "Recibo Pedido : 500\r\nImpressora LOCAL : " + porta +
+                    "\r\nModelo : Elgin\r\nErro : " + erro;
+  const std::string fimDoAlerta =
+      "\r\nStatus : " + status + "\r\nTickets aguardando: 1\r\nÚltima tentativa: ";
   EXPECT_NE(std::find_if(e.console.linhasLog.begin(), e.console.linhasLog.end(),
                          [&](const std::string& l) { return l.find(resumo) != std::string::npos; }),
             e.console.linhasLog.end());
@@ -112,13 +129,13 @@ TEST_P(ImpressoraComDefeito, AlertsLogsMarksNothingKeepsPollingAndPrintsOnceWhen
   for (const auto& alerta : e.console.alertas) {
     EXPECT_EQ(alerta.titulo,
               cozinha ? "Alerta Impressão KelmoraPDV" : "Alerta Impressão Recibo KelmoraPDV");
-    EXPECT_EQ(std::count(alerta.texto.begin(), alerta.texto.end(), '\n'), 4) << alerta.texto;
+    EXPECT_EQ(std::count(alerta.texto.begin(), alerta.texto.end(), '\n'), 6) << alerta.texto;
   }
   // A printer switched off in the middle refuses the second tick's connection; the others
   // say the same both times.
   const auto& primeiro = e.console.alertas[0].texto;
   EXPECT_EQ(primeiro.rfind(inicioDoAlerta, 0), 0u) << primeiro;
-  EXPECT_EQ(primeiro.substr(primeiro.size() - fimDoAlerta.size()), fimDoAlerta) << primeiro;
+  EXPECT_NE(primeiro.find(fimDoAlerta), std::string::npos) << primeiro;
   const std::string cabecalho = inicioDoAlerta.substr(0, inicioDoAlerta.find("\r\nErro : "));
   EXPECT_EQ(e.console.alertas[1].texto.rfind(cabecalho, 0), 0u) << e.console.alertas[1].texto;
   EXPECT_EQ(marcaDaFalha(), 0);
@@ -145,6 +162,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FalhaDeImpressora{"CozinhaCaiNoMeio", Papel::Cozinha, "queda 100", false,
                           "A {ONDE} interrompeu o trabalho: ", ""},
+        // Its address answers nothing: one connection deadline per tick.
+        FalhaDeImpressora{"CozinhaApagada", Papel::Cozinha, "desligada", false,
+                          "{ONDE}: tempo esgotado", ""},
+        // A print server whose printer is gone: it takes the connection and resets it, before
+        // the connection is seen as made or after.
+        FalhaDeImpressora{"CozinhaServidorSemImpressora", Papel::Cozinha, "derrubando", false,
+                          "A {ONDE} interrompeu o trabalho: |{ONDE}: conexão interrompida",
+                          nullptr},
         FalhaDeImpressora{"CozinhaEmErro", Papel::Cozinha, "erro", false, "Impressora em Erro",
                           kStatusIlegivel},
         FalhaDeImpressora{"CozinhaSemResposta", Papel::Cozinha, "sem-resposta", true, "",

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -7,7 +8,8 @@
 
 namespace kelmora::testing {
 
-// Keeps every activity log call, for tests that check the steps and messages.
+// Keeps every activity log call, for tests that check the steps and messages. Print jobs log from
+// their printers' lanes, so calls may come from several threads; tests read it once they ended.
 class CapturedActivityLog final : public platform::ActivityLog {
  public:
   struct Linha {
@@ -17,6 +19,7 @@ class CapturedActivityLog final : public platform::ActivityLog {
   };
   void RegistrarLog(std::string_view formulario, std::string_view passo,
                     std::string_view mensagem) noexcept override {
+    const std::lock_guard<std::mutex> trava(mutex_);
     linhas.push_back({std::string(formulario), std::string(passo), std::string(mensagem)});
   }
   // The messages logged under `passo`, in order.
@@ -28,6 +31,9 @@ class CapturedActivityLog final : public platform::ActivityLog {
     return mensagens;
   }
   std::vector<Linha> linhas;
+
+ private:
+  std::mutex mutex_;
 };
 
 }  // namespace kelmora::testing

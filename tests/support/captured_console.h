@@ -12,8 +12,8 @@ class CapturedConsole final : public platform::Console {
  public:
   void AtualizarStatus(std::string_view texto) override { status.emplace_back(texto); }
   void AdicionarLinhaLog(std::string_view linha) override { linhasLog.emplace_back(linha); }
-  void MostrarAlerta(std::string_view titulo, std::string_view texto) override {
-    alertas.push_back({std::string(titulo), std::string(texto)});
+  void MostrarAlerta(const platform::Alerta& alerta) override {
+    alertas.push_back({alerta.titulo, alerta.texto, alerta.chave});
   }
   void MostrarMensagem(std::string_view titulo, std::string_view texto) override {
     mensagens.push_back({std::string(titulo), std::string(texto)});
@@ -27,6 +27,7 @@ class CapturedConsole final : public platform::Console {
   struct Janela {
     std::string titulo;
     std::string texto;
+    std::string chave{};  // alerts only
   };
   std::vector<std::string> status;     // every status line set, in order
   std::vector<std::string> linhasLog;  // every on-screen log line, in order

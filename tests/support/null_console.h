@@ -10,7 +10,7 @@ class NullConsole final : public platform::Console {
  public:
   void AtualizarStatus(std::string_view) override {}
   void AdicionarLinhaLog(std::string_view) override {}
-  void MostrarAlerta(std::string_view, std::string_view) override {}
+  void MostrarAlerta(const platform::Alerta&) override {}
   void MostrarMensagem(std::string_view, std::string_view) override {}
   void AtualizarEmpresa(std::string_view, std::string_view, std::string_view) override {}
   void MostrarConfiguracoes() override {}

@@ -79,6 +79,9 @@ class Controlador {
   void MostrarVista(Vista vista) { app::MostrarVista(estado_, vista); }
 
   EstadoDoControlador& Estado() { return estado_; }
+  // The program is ending: a cycle under way ends after the tickets being printed, and the
+  // rest waits for the next start. The one call another thread may make while the engine runs.
+  void PedirParada() { estado_.parada = true; }
   const std::string& Caption() const { return estado_.caption; }
   bool Configurado() { return estado_.Configurado(); }
   // The polling switch. The engine starts a cycle one interval after the switch went on.

@@ -19,9 +19,7 @@ class EstadoDoControlador::ConsoleDoControlador final : public platform::Console
       : dono_(dono), frente_(frente) {}
   void AtualizarStatus(std::string_view texto) override { frente_.AtualizarStatus(texto); }
   void AdicionarLinhaLog(std::string_view linha) override { frente_.AdicionarLinhaLog(linha); }
-  void MostrarAlerta(std::string_view titulo, std::string_view texto) override {
-    frente_.MostrarAlerta(titulo, texto);
-  }
+  void MostrarAlerta(const platform::Alerta& alerta) override { frente_.MostrarAlerta(alerta); }
   void MostrarMensagem(std::string_view titulo, std::string_view texto) override {
     frente_.MostrarMensagem(titulo, texto);
   }
@@ -130,8 +128,9 @@ void EstadoDoControlador::PrepararContextos() {
   impressao_ = std::make_unique<dispatch::ContextoDeImpressao>(dispatch::ContextoDeImpressao{
       banco, sets, *servico_, configuracao,
       printing::AmbienteDoFormulario{dep_.raiz, dep_.relogio, dep_.paginas, dep_.logFormulario,
-                                     dep_.spooler, dep_.portas, LimitesDoLogImpressora()},
-      memoria});
+                                     dep_.spooler, dep_.portas, LimitesDoLogImpressora(),
+                                     EsperaDoFimDaConexao()},
+      memoria, &parada});
 }
 
 printing::LimitesDoLogImpressora EstadoDoControlador::LimitesDoLogImpressora() const {
@@ -139,6 +138,11 @@ printing::LimitesDoLogImpressora EstadoDoControlador::LimitesDoLogImpressora() c
   return printing::LimitesDoLogImpressora{
       static_cast<std::uintmax_t>(std::max(implantacao_.logImpressoraBytes, 1024L)),
       static_cast<int>(std::clamp(implantacao_.logImpressoraArquivos, 0L, 100L))};
+}
+
+printing::Milissegundos EstadoDoControlador::EsperaDoFimDaConexao() const {
+  // Up to ten seconds: a wait a ticket pays at most twice.
+  return printing::Milissegundos(std::clamp(implantacao_.esperaDoFimDaConexaoMs, 0L, 10000L));
 }
 
 void EstadoDoControlador::ApagarLogsAntigos() {

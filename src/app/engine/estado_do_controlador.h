@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -83,6 +84,9 @@ class EstadoDoControlador {
   InterruptorDeConsulta consulta;
   // What the print dispatch remembers from one step to the next.
   dispatch::MemoriaDaImpressao memoria;
+  // The program is ending: the cycle under way ends after the tickets being printed. The one
+  // member another thread writes (Controlador::PedirParada).
+  std::atomic<bool> parada{false};
   // The delayed hide of the window into the notification area (window front ends only).
   bool timerMinimiza = true;
   // The start-up loading already ran: later activations do nothing.
@@ -111,6 +115,8 @@ class EstadoDoControlador {
   void AvisarSeSemCriptografia();
   // The printer log's bounds from the deployment settings.
   printing::LimitesDoLogImpressora LimitesDoLogImpressora() const;
+  // The wait for a network printer's end of the connection, from the deployment settings.
+  printing::Milissegundos EsperaDoFimDaConexao() const;
 
   std::unique_ptr<ConsoleDoControlador> console_;
   std::unique_ptr<platform::InternetState> internetDoSistema_;

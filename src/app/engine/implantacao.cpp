@@ -41,6 +41,7 @@ Implantacao Implantacao::Carregar(const platform::DataRoot& raiz) {
   numero("logImpressoraBytes", implantacao.logImpressoraBytes);
   numero("logImpressoraArquivos", implantacao.logImpressoraArquivos);
   numero("diasDeLogDeAtividades", implantacao.diasDeLogDeAtividades);
+  numero("esperaDoFimDaConexaoMs", implantacao.esperaDoFimDaConexaoMs);
   return implantacao;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/data_root.h"
+#include "printing/pos_device.h"
 
 // The deployment settings of an installation: the service's production and test base
 // addresses, the credentials pre-filled in a test installation, the map host of the receipts'
@@ -33,6 +34,10 @@ struct Implantacao {
   long logImpressoraArquivos = 5;
   // Days of activity logs kept (one file per day); 0 keeps them all.
   long diasDeLogDeAtividades = 0;
+  // How long a network printer's end of the connection is waited for after a job, in ms: its
+  // close proves it kept the ticket, a reset that it dropped it; a printer that keeps its end
+  // open costs this per connection (two per ticket). Up to 10000.
+  long esperaDoFimDaConexaoMs = printing::kEsperaDoFimPadrao.count();
 
   // The file's values over the defaults. Throws std::runtime_error naming the file when it
   // exists but cannot be read as a JSON object.

@@ -18,6 +18,7 @@ void Motor::Iniciar() {
 }
 
 void Motor::Parar() {
+  controlador_->PedirParada();
   {
     std::lock_guard trava(mutex_);
     parar_ = true;

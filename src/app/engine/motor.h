@@ -29,7 +29,8 @@ class Motor {
 
   // Starts the thread: window creation and first activation, then polling.
   void Iniciar();
-  // Asks the thread to end after its current step and waits for it.
+  // Asks the thread to end after its current step (a polling cycle ends after the tickets being
+  // printed) and waits for it.
   void Parar();
   bool Parado() const;
 

@@ -8,6 +8,7 @@
 #include "app/engine/mostrar_vista.h"
 #include "app/engine/recuperar_banco.h"
 #include "app/release.h"
+#include "dispatch/alertas_de_impressao.h"
 #include "dispatch/ciclo_de_impressao.h"
 #include "store/gravacao_banco_local.h"
 
@@ -94,9 +95,34 @@ void PartidaEConsulta::CarregamentoInicial(const store::RecordSet& linha) {
   estado_.consulta.Ligar();
 }
 
+namespace {
+
+// A polling cycle from its start to its end, also when a step raises: the print alerts it
+// gathered are raised when it ends.
+class CicloAberto {
+ public:
+  explicit CicloAberto(EstadoDoControlador& estado) : estado_(estado) {
+    dispatch::IniciarCicloDeImpressao(estado_.Impressao());
+  }
+  ~CicloAberto() {
+    try {
+      dispatch::EncerrarCicloDeImpressao(estado_.Impressao());
+    } catch (const std::exception& e) {
+      estado_.RegistrarLog("TimerRefreshTimer", std::string("Except : ") + e.what());
+    }
+  }
+  CicloAberto(const CicloAberto&) = delete;
+  CicloAberto& operator=(const CicloAberto&) = delete;
+
+ private:
+  EstadoDoControlador& estado_;
+};
+
+}  // namespace
+
 void PartidaEConsulta::ExecutarCiclo() {
   estado_.consulta.Desligar();
-  estado_.memoria.NovoCiclo();
+  const CicloAberto ciclo(estado_);
   // Damage done to the file since the last cycle shows here, before anything is printed.
   ConferirBanco(estado_);
   estado_.ApagarLogsAntigos();
@@ -106,26 +132,35 @@ void PartidaEConsulta::ExecutarCiclo() {
   }
   // A failed half switches polling back on itself; the order half runs all the same. A half
   // whose statements found the store damaged leaves it recovered for the next one; what that
-  // half downloaded comes again at the next cycle, as the service still lists it.
-  if (!api::BuscarDadosComanda(estado_.Servico(), estado_.sets, *this)) estado_.consulta.Ligar();
-  RecuperarSeDanificado(estado_);
-  if (!api::BuscarDadosPedidos(estado_.Servico(), estado_.sets, *this,
-                               estado_.configuracao.SomenteAceitos)) {
-    estado_.consulta.Ligar();
+  // half downloaded comes again at the next cycle, as the service still lists it. A stop ends
+  // the cycle after the tickets being printed.
+  if (!estado_.parada) {
+    if (!api::BuscarDadosComanda(estado_.Servico(), estado_.sets, *this)) {
+      estado_.consulta.Ligar();
+    }
+    RecuperarSeDanificado(estado_);
   }
-  RecuperarSeDanificado(estado_);
+  if (!estado_.parada) {
+    if (!api::BuscarDadosPedidos(estado_.Servico(), estado_.sets, *this,
+                                 estado_.configuracao.SomenteAceitos)) {
+      estado_.consulta.Ligar();
+    }
+    RecuperarSeDanificado(estado_);
+  }
   estado_.consulta.Ligar();
 }
 
 void PartidaEConsulta::AtualizarAgora() {
   estado_.consulta.Desligar();
-  estado_.memoria.NovoCiclo();
+  const CicloAberto ciclo(estado_);
   ConferirBanco(estado_);
   api::BuscarDadosComanda(estado_.Servico(), estado_.sets, *this);
   RecuperarSeDanificado(estado_);
-  api::BuscarDadosPedidos(estado_.Servico(), estado_.sets, *this,
-                          estado_.configuracao.SomenteAceitos);
-  RecuperarSeDanificado(estado_);
+  if (!estado_.parada) {
+    api::BuscarDadosPedidos(estado_.Servico(), estado_.sets, *this,
+                            estado_.configuracao.SomenteAceitos);
+    RecuperarSeDanificado(estado_);
+  }
   estado_.consulta.Ligar();
 }
 
@@ -149,12 +184,14 @@ void PartidaEConsulta::GravarBancoLocal() {
   Gravacao(estado_).GravarBancoLocal(estado_.sets);
 }
 
+// After a stop, the steps that print or report wait for the next start; what was downloaded is
+// still stored (the merge is quick, and the next start downloads it again anyway).
 void PartidaEConsulta::BuscarDadosImpressao() {
-  dispatch::BuscarDadosImpressao(estado_.Impressao());
+  if (!estado_.parada) dispatch::BuscarDadosImpressao(estado_.Impressao());
 }
 
 void PartidaEConsulta::RegistraImpressoProdutoSemGrupo() {
-  dispatch::RegistraImpressoProdutoSemGrupo(estado_.Impressao());
+  if (!estado_.parada) dispatch::RegistraImpressoProdutoSemGrupo(estado_.Impressao());
 }
 
 void PartidaEConsulta::GravarPedidosBancoLocal() {
@@ -162,18 +199,20 @@ void PartidaEConsulta::GravarPedidosBancoLocal() {
 }
 
 void PartidaEConsulta::BuscarDadosPedidosImpressao() {
-  dispatch::BuscarDadosPedidosImpressao(estado_.Impressao());
+  if (!estado_.parada) dispatch::BuscarDadosPedidosImpressao(estado_.Impressao());
 }
 
 void PartidaEConsulta::RegistraImpressoPedidoProdutoSemGrupo() {
-  dispatch::RegistraImpressoPedidoProdutoSemGrupo(estado_.Impressao());
+  if (!estado_.parada) dispatch::RegistraImpressoPedidoProdutoSemGrupo(estado_.Impressao());
 }
 
 void PartidaEConsulta::ReconfirmarComandaProduto() {
+  if (estado_.parada) return;
   dispatch::CicloDeImpressao(estado_.Impressao(), dispatch::kTicketComanda).ReconfirmarImpressos();
 }
 
 void PartidaEConsulta::ReconfirmarPedidoProduto() {
+  if (estado_.parada) return;
   dispatch::CicloDeImpressao(estado_.Impressao(), dispatch::kTicketPedido).ReconfirmarImpressos();
 }
 

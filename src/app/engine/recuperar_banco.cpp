@@ -3,6 +3,7 @@
 #include <exception>
 #include <vector>
 
+#include "api/alertas.h"
 #include "dispatch/ciclo_de_impressao.h"
 #include "platform/console.h"
 #include "store/substituir_banco_danificado.h"
@@ -65,7 +66,7 @@ void Avisar(EstadoDoControlador& estado, const store::SubstituicaoDoBanco& feita
         "Banco de dados local danificado e sem cópia de segurança: banco novo criado; "
         "informe de novo as configurações.";
   }
-  estado.Console().MostrarAlerta(dispatch::kAlertaDoBanco, alerta);
+  api::AlertarBancoDeDados(estado.Console(), alerta);
   estado.Console().AtualizarStatus(status);
   estado.Console().AdicionarLinhaLog(
       platform::LinhaDoLogDeTela(dep.relogio.Agora(), dep.formatos, status));
@@ -81,7 +82,7 @@ bool RecuperarComAviso(EstadoDoControlador& estado, const std::string& motivo) {
     const std::string texto = std::string("O banco de dados local está danificado (") + motivo +
                               ") e não pôde ser recuperado: " + e.what();
     estado.RegistrarLog(kPassoRecuperarBanco, std::string("Except : ") + e.what());
-    estado.Console().MostrarAlerta(dispatch::kAlertaDoBanco, texto);
+    api::AlertarBancoDeDados(estado.Console(), texto);
     estado.Console().AtualizarStatus(texto);
     return false;
   }

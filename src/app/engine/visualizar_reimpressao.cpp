@@ -24,8 +24,8 @@ class ConsoleDaVisualizacao final : public platform::Console {
 
   void AtualizarStatus(std::string_view) override {}
   void AdicionarLinhaLog(std::string_view) override {}
-  void MostrarAlerta(std::string_view titulo, std::string_view texto) override {
-    alertas.push_back(std::string(titulo) + "\r\n" + std::string(texto));
+  void MostrarAlerta(const platform::Alerta& alerta) override {
+    alertas.push_back(alerta.titulo + "\r\n" + alerta.texto);
   }
   void MostrarMensagem(std::string_view, std::string_view) override {}
   void AtualizarEmpresa(std::string_view, std::string_view, std::string_view) override {}

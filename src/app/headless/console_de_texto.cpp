@@ -38,8 +38,8 @@ void ConsoleDeTexto::AdicionarLinhaLog(std::string_view linha) {
   EscreverBloco("", linha);
 }
 
-void ConsoleDeTexto::MostrarAlerta(std::string_view titulo, std::string_view texto) {
-  EscreverBloco("[ALERTA] ", std::string(titulo) + "\r\n" + std::string(texto));
+void ConsoleDeTexto::MostrarAlerta(const platform::Alerta& alerta) {
+  EscreverBloco("[ALERTA] ", alerta.titulo + "\r\n" + alerta.texto);
 }
 
 void ConsoleDeTexto::MostrarMensagem(std::string_view titulo, std::string_view texto) {

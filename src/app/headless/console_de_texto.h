@@ -16,7 +16,7 @@ class ConsoleDeTexto final : public platform::Console {
 
   void AtualizarStatus(std::string_view texto) override;
   void AdicionarLinhaLog(std::string_view linha) override;
-  void MostrarAlerta(std::string_view titulo, std::string_view texto) override;
+  void MostrarAlerta(const platform::Alerta& alerta) override;
   void MostrarMensagem(std::string_view titulo, std::string_view texto) override;
   void AtualizarEmpresa(std::string_view nome, std::string_view razaoSocial,
                         std::string_view cnpj) override;
