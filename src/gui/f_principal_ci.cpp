@@ -203,7 +203,8 @@ void TFPrincipalCI::Encerrar() {
   if (encerrando_) return;
   encerrando_ = true;
   // Polling stops with the log line; the program ends once the engine has written it (after
-  // the step it runs now, if any).
+  // the step it runs now, if any: a polling cycle ends after the tickets being printed).
+  motor_.PedirParada();
   motor_.Executar([this](app::Controlador& c) {
     c.Estado().consulta.Desligar();
     c.Estado().RegistrarLog("imgSairClick", "Fechou o Sistema");

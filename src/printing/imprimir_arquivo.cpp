@@ -87,17 +87,20 @@ void TfImpressaoPedidos::Executar(const std::function<std::vector<std::string>()
 
 void TfImpressaoPedidos::Bipar() {
   // Once the printer kept the ticket, a beep that does not go out must not make the ticket
-  // count as not printed: it would come out again. It is only logged then.
+  // count as not printed: it would come out again. It is only logged then, and its own
+  // connection is not waited for.
   if (!driver_.EnviosConcluidos()) {
     driver_.ImprimirCmd(driver_.Renderer().Comandos().Cmd().Beep);
     return;
   }
+  driver_.ComprovarEntrega = false;
   try {
     driver_.ImprimirCmd(driver_.Renderer().Comandos().Cmd().Beep);
   } catch (const std::exception& e) {
     RegistrarLog("ImprimirArquivo",
                  std::string("Ticket impresso; o bipe não foi enviado: ") + e.what());
   }
+  driver_.ComprovarEntrega = true;
 }
 
 }  // namespace kelmora::printing

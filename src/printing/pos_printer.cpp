@@ -121,7 +121,12 @@ void TPosPrinter::EnviarStringDevice(std::string bytes) {
     if (ControlePorta) FecharPorta();
     throw;
   }
-  if (ControlePorta) ConcluirPorta();
+  if (!ControlePorta) return;
+  if (ComprovarEntrega) {
+    ConcluirPorta();
+  } else {
+    FecharPorta();
+  }
 }
 
 void TPosPrinter::Imprimir(std::string_view texto, bool pulaLinha, bool decodificarTags,

@@ -48,6 +48,10 @@ class TPosPrinter final : private CanalDaImpressora {
 
   bool ControlePorta = false;
   bool VerificarImpressora = false;
+  // With ControlePorta, each send's connection is closed once the printer kept what it was sent
+  // (TPosDevice::Concluir). Off for a send whose loss costs nothing (the beep after a ticket the
+  // printer kept): its connection just closes.
+  bool ComprovarEntrega = true;
 
   bool Ativo() const { return ativo_; }
   void Ativar();

@@ -1,6 +1,9 @@
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -296,6 +299,56 @@ TEST_F(PortDeadlines, ParallelPortStoodInForByAFileIsAppendedToAndNeverCreated) 
   semDispositivo->Ativar();
   EXPECT_EQ(Enviar(*semDispositivo, "x"), "Porta LPT3 não acessível");
   EXPECT_FALSE(fs::exists(dir_.Caminho() / "sem-dispositivo"));
+}
+
+// A network printer that stops taking bytes in the middle of a large job (its input full, its
+// mechanism stuck): the send fails once nothing new was taken for the device time-out, and the
+// connection is reset, so that the bytes the system still held never reach the printer after
+// the job was reported failed. One that keeps taking bytes, however slowly, is waited for.
+TEST_F(PortDeadlines, NetworkSendThePrinterStopsTakingIsGivenUpWithAReset) {
+  const Descritor escuta(socket(AF_INET, SOCK_STREAM, 0));
+  const int pequeno = 4096;
+  setsockopt(*escuta, SOL_SOCKET, SO_RCVBUF, &pequeno, sizeof pequeno);
+  sockaddr_in endereco{};
+  endereco.sin_family = AF_INET;
+  endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(*escuta, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco), 0);
+  ASSERT_EQ(listen(*escuta, 1), 0);
+  socklen_t tamanho = sizeof endereco;
+  getsockname(*escuta, reinterpret_cast<sockaddr*>(&endereco), &tamanho);
+  const std::string porta = "TCP:127.0.0.1:" + std::to_string(ntohs(endereco.sin_port));
+
+  auto device = Dispositivo(porta, 300);
+  device->Ativar();
+  const Descritor impressora(accept(*escuta, nullptr, nullptr));
+  ASSERT_GE(*impressora, 0);
+  // Far more than the system buffers on both ends hold while the printer reads nothing.
+  const std::size_t total = std::size_t{8} << 20;
+  const std::string erro = Enviar(*device, std::string(total, 'x'));
+  EXPECT_NE(erro.find("127.0.0.1"), std::string::npos) << erro;
+  EXPECT_TRUE(erro.rfind("Tempo esgotado ao enviar para a impressora de rede", 0) == 0 ||
+              erro.rfind("A impressora de rede", 0) == 0)
+      << erro;
+
+  // The printer reads again: it gets what was in its own input, then the reset, never the
+  // rest of the job.
+  std::size_t lido = 0;
+  int fim = 0;
+  std::string bloco(65536, '\0');
+  while (true) {
+    pollfd espera{*impressora, POLLIN, 0};
+    if (poll(&espera, 1, 5000) <= 0) break;
+    const ssize_t n = read(*impressora, bloco.data(), bloco.size());
+    if (n > 0) {
+      lido += static_cast<std::size_t>(n);
+      continue;
+    }
+    fim = n == 0 ? 0 : errno;
+    break;
+  }
+  EXPECT_EQ(fim, ECONNRESET) << "the connection ended without a reset after " << lido;
+  EXPECT_LT(lido, total);
+  device->Desativar();
 }
 
 // A whole print job on a parallel printer that stopped taking paper, then on the same printer

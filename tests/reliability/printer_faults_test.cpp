@@ -191,6 +191,52 @@ INSTANTIATE_TEST_SUITE_P(
                           kStatusIlegivel}),
     [](const auto& p) { return std::string(p.param.nome); });
 
+// A slow printer (an impact kitchen printer still busy, one with a small input) that needs far
+// more than the device time-out to take a large ticket: the job waits as long as the printer
+// keeps taking bytes, so the ticket prints once and is confirmed once, however many ticks pass.
+TEST(ImpressoraLenta, ALargeTicketPrintsOnceAndIsConfirmedOnceOverThreeTicks) {
+  Estrada e([](const Estrada& estrada) {
+    api::JsonValue itens = api::JsonValue::Lista();
+    for (int i = 1; i <= 60; ++i) {
+      api::JsonValue item = *api::LerJson(
+          R"({"Quantidade": 1, "Observacao": "bem passado, sem cebola, molho a parte, )"
+          R"(talheres extras e guardanapos"})");
+      item.Adicionar("CodigoComandaProduto", api::JsonValue::Numero(std::to_string(100 + i)));
+      item.Adicionar("Nome",
+                     api::JsonValue::Texto("Prato executivo da casa numero " + std::to_string(i)));
+      item.Adicionar("Grupo", testing::Grupo(1, "Cozinha", estrada.cozinha.PortaTcp(), "Epson"));
+      itens.Adicionar(std::move(item));
+    }
+    api::JsonValue comanda = *api::LerJson(R"({"CodigoComanda": 1, "Numero": 7})");
+    comanda.Adicionar("ListaComandaProduto", std::move(itens));
+    api::JsonValue comandas = api::JsonValue::Lista();
+    comandas.Adicionar(std::move(comanda));
+    api::JsonValue cenario = testing::CenarioBasico();
+    cenario.Definir("comandas", std::move(comandas));
+    return cenario;
+  });
+  e.Configurar(e.Configuracao(true));
+  ASSERT_EQ(e.cozinha.Comando("estado lenta 1500").rfind("ok", 0), 0u);
+  e->LimparRequisicoes();
+  for (int tick = 0; tick < 3; ++tick)
+    e.Controlador().Consulta().ExecutarCiclo();
+
+  EXPECT_TRUE(e.console.alertas.empty()) << e.console.alertas[0].texto;
+  EXPECT_EQ(Estrada::Trabalhos(e.cozinha), 1);
+  const std::string info = e.cozinha.Comando("info");
+  const long bytes = std::stol(info.substr(info.find(" bytes=") + 7));
+  // Over 8 KB: more than five seconds of this printer, and the device time-out is three.
+  EXPECT_GT(bytes, 8192) << info;
+  EXPECT_NE(e.cozinha.Trabalho(1).find("Prato executivo da casa numero 60"), std::string::npos);
+  int relatos = 0;
+  for (const auto& r : e->Requisicoes()) {
+    if (r.caminho == "comanda/integrar") ++relatos;
+  }
+  EXPECT_EQ(relatos, 1);
+  EXPECT_EQ(e.Confirmados("itensComandaConfirmados").size(), 60u);
+  EXPECT_EQ(Marca(e, "COMANDAPRODUTO", "CODIGOCOMANDAPRODUTO", 160), 1);
+}
+
 // A spooler queue that is not installed, for a group's printer and for the receipts, run by
 // the program itself against a scheduler of the test's own: an alert per ticket and tick,
 // nothing marked, and both print once the queues exist.
@@ -262,6 +308,52 @@ TEST(FilaDoSpooler, MissingQueuesAlertAtEveryTickAndPrintOnceInstalled) {
   EXPECT_EQ(Estrada::Trabalhos(loja.cozinha), 1);
   EXPECT_EQ(Estrada::Trabalhos(loja.recibos), 1);
   EXPECT_EQ(Estrada::Trabalhos(loja.bar), 1);
+}
+
+}  // namespace
+}  // namespace kelmora::app
+
+namespace kelmora::app {
+namespace {
+
+// A spooler queue that is stopped (CUPS stops a queue after a backend error; a Windows queue is
+// paused or offline): the ticket fails with the queue's state instead of waiting in it unseen,
+// nothing is handed to the queue, and it prints once the queue runs again.
+TEST(FilaDoSpooler, AStoppedQueueFailsTheTicketNamingItsStateUntilItRunsAgain) {
+  testing::Loja loja;
+  testing::CupsdPrivado cupsd(loja.dir.Caminho() / "cups");
+  cupsd.CriarFilaRaw("Cozinha", "socket://127.0.0.1:" + std::to_string(loja.cozinha.Porta()));
+  cupsd.PararFila("Cozinha", "sem papel");
+  loja.sim->Estado().AdicionarComandas(*api::LerJson(R"([{"CodigoComanda": 1, "Numero": 7,
+    "ListaComandaProduto": [{"CodigoComandaProduto": 11, "Nome": "Pizza", "Quantidade": 1,
+      "Grupo": {"CodigoProdutoGrupo": 1, "Nome": "Cozinha",
+                "ImpressoraGrupo": {"Caminho": "RAW:Cozinha", "Modelo": "Epson"}}}]}])"));
+  const auto configurado = loja.Configurar({"--via", "0"});
+  ASSERT_EQ(configurado.status, 0) << configurado.saida;
+
+  const auto parada = testing::Executar(loja.Headless({"--ticks", "2", "--intervalo", "1"}));
+  ASSERT_EQ(parada.status, 0) << parada.saida;
+  const std::string alerta =
+      "[ALERTA] Alerta Impressão KelmoraPDV\n    Comanda : 7\n    Impressora : RAW:Cozinha\n"
+      "    Modelo : Epson\n    Erro : Não foi possível imprimir: a fila Cozinha está parada "
+      "(sem papel)\n";
+  int vezes = 0;
+  for (std::size_t p = 0; (p = parada.saida.find(alerta, p)) != std::string::npos; ++p)
+    ++vezes;
+  EXPECT_EQ(vezes, 2) << parada.saida;
+  EXPECT_EQ(cupsd.Trabalhos("Cozinha"), 0);
+  EXPECT_EQ(loja.Marca("COMANDAPRODUTO", "CODIGOCOMANDAPRODUTO", 11), 0);
+  EXPECT_EQ(loja.Codigos("itensComandaConfirmados"), std::set<int>{});
+
+  cupsd.RetomarFila("Cozinha");
+  const auto retomada = testing::Executar(loja.Headless({"--ticks", "2", "--intervalo", "1"}));
+  ASSERT_EQ(retomada.status, 0) << retomada.saida;
+  EXPECT_EQ(retomada.saida.find("[ALERTA]"), std::string::npos) << retomada.saida;
+  ASSERT_EQ(loja.cozinha.Aguardar("trabalhos", 1).rfind("ok", 0), 0u);
+  EXPECT_NE(loja.cozinha.Trabalho(1).find("Pizza"), std::string::npos);
+  EXPECT_EQ(loja.Marca("COMANDAPRODUTO", "CODIGOCOMANDAPRODUTO", 11), 1);
+  EXPECT_EQ(loja.Codigos("itensComandaConfirmados"), std::set<int>{11});
+  EXPECT_EQ(Estrada::Trabalhos(loja.cozinha), 1);
 }
 
 }  // namespace

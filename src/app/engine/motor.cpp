@@ -17,8 +17,12 @@ void Motor::Iniciar() {
   thread_ = std::thread([this] { Laco(); });
 }
 
-void Motor::Parar() {
+void Motor::PedirParada() {
   controlador_->PedirParada();
+}
+
+void Motor::Parar() {
+  PedirParada();
   {
     std::lock_guard trava(mutex_);
     parar_ = true;

@@ -32,6 +32,9 @@ class Motor {
   // Asks the thread to end after its current step (a polling cycle ends after the tickets being
   // printed) and waits for it.
   void Parar();
+  // The program is ending: a polling cycle under way ends after the tickets being printed, so a
+  // command posted now (the exit's last log line) runs soon after. Returns at once.
+  void PedirParada();
   bool Parado() const;
 
   // Runs `comando` on the engine thread, after whatever runs now; the future holds its result
