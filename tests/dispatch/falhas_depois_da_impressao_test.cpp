@@ -2,9 +2,16 @@
 // right after: nothing printed twice, everything reported and accepted in the end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
 #include "dispatch/ciclo_de_impressao.h"
 #include "dispatch/imprimir_recibo_pedido.h"
 #include "loja_em_memoria.h"
+#include "platform/spooler_com_prazo.h"
 
 namespace kelmora::dispatch {
 namespace {
@@ -121,6 +128,66 @@ TEST_P(FalhaDepoisDaImpressao, ATicketTheDatabaseCouldNotMarkIsNeverPrintedAgain
   EXPECT_EQ(loja.impressoras.Trabalhos("LPT2").size(), 1u);
   EXPECT_EQ(loja.Impressos(Tipo()), (std::vector<int>{11, 21}));
   EXPECT_EQ(Relatos(), 2u);
+}
+
+// A spooler queue that takes a ticket only after the controller gave up on it (a print server
+// slow to answer): the ticket counts as not printed then, and its next try, under the same
+// document name, is not sent again once the spooler's late answer came: it is marked and
+// confirmed, and the queue got the ticket once.
+TEST_P(FalhaDepoisDaImpressao, ATicketTheSpoolerTookLateIsNotSentAgain) {
+  struct FilaLenta final : platform::Spooler {
+    struct Estado {
+      std::mutex mutex;
+      std::condition_variable cv;
+      bool travada = true;
+      std::vector<std::string> documentos;
+    };
+    explicit FilaLenta(std::shared_ptr<Estado> e) : estado(std::move(e)) {}
+    std::vector<std::string> Impressoras() const override { return {"Cozinha"}; }
+    std::optional<std::string> ImpressoraPadrao() const override { return std::nullopt; }
+    std::optional<platform::ErroSpooler> ImprimirRaw(const std::string&,
+                                                     const std::string& documento,
+                                                     std::string_view) override {
+      std::unique_lock<std::mutex> trava(estado->mutex);
+      estado->documentos.push_back(documento);
+      estado->cv.wait(trava, [this] { return !estado->travada; });
+      return std::nullopt;
+    }
+    std::shared_ptr<Estado> estado;
+  };
+  auto fila = std::make_shared<FilaLenta::Estado>();
+  const auto spooler = platform::CriarSpoolerComPrazo(
+      std::make_unique<FilaLenta>(fila),
+      {std::chrono::milliseconds(2000), std::chrono::milliseconds(200)});
+  ContextoDeImpressao ctx = loja.ctx;
+  ctx.formulario.spooler = spooler.get();
+  ctx.formulario.portas = nullptr;
+  loja.Item(Tipo(), 1, 11, "Pizza", "RAW:Cozinha");
+
+  CicloDeImpressao(ctx, Tipo()).ImprimirTicketsPendentes();
+  EXPECT_TRUE(loja.Impressos(Tipo()).empty());
+  ASSERT_EQ(loja.console.alertas.size(), 1u);
+  EXPECT_NE(loja.console.alertas[0].texto.find("o spooler não respondeu"), std::string::npos)
+      << loja.console.alertas[0].texto;
+
+  {
+    const std::lock_guard<std::mutex> trava(fila->mutex);
+    fila->travada = false;
+    fila->cv.notify_all();
+  }
+  // Until the late answer is in, the queue is busy and the ticket waits; then it counts as
+  // printed without another document.
+  for (int ciclo = 0; ciclo < 200 && loja.Impressos(Tipo()).empty(); ++ciclo) {
+    loja.memoria.NovoCiclo();
+    CicloDeImpressao(ctx, Tipo()).ImprimirTicketsPendentes();
+  }
+  EXPECT_EQ(loja.Impressos(Tipo()), (std::vector<int>{11}));
+  EXPECT_EQ(Relatos(), 1u);
+  const std::lock_guard<std::mutex> trava(fila->mutex);
+  const std::string ticket = std::string("KelmoraPDV ") +
+                             (&Tipo() == &kTicketComanda ? "Comanda 101" : "Pedido 1") + " (11)";
+  EXPECT_EQ(std::count(fila->documentos.begin(), fila->documentos.end(), ticket), 1)
+      << ::testing::PrintToString(fila->documentos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tipos, FalhaDepoisDaImpressao,
