@@ -24,13 +24,27 @@ std::string Chave(std::string_view fila) {
   return chave;
 }
 
+// One call out: its answer once it comes back, or word that its caller gave up. Guarded by
+// Compartilhado::mutex.
+template <typename R>
+struct Chamada {
+  std::condition_variable voltou;
+  bool pronta = false;
+  bool abandonada = false;
+  std::optional<R> resposta;
+  std::exception_ptr excecao;
+};
+
 // What the calls out share with the object: it outlives both, so a call that comes back after
 // its deadline (or after the object is gone) finds it. All but `spooler` is guarded by `mutex`.
 struct Compartilhado {
   std::unique_ptr<Spooler> spooler;
   std::size_t lembrados = kDocumentosAtrasadosLembrados;
   std::mutex mutex;
-  bool consultaFora = false;            // the queue list or the default queue
+  // The query out for the queue list and for the default queue, if any: callers that come
+  // while it is out share its answer.
+  std::shared_ptr<Chamada<std::vector<std::string>>> listaFora;
+  std::shared_ptr<Chamada<std::optional<std::string>>> padraoFora;
   std::set<std::string> filasOcupadas;  // queues (Chave) with a document out
   // Documents the spooler took after their caller gave up, oldest first: queue (Chave), name.
   std::deque<std::pair<std::string, std::string>> atrasados;
@@ -53,17 +67,6 @@ struct Compartilhado {
   }
 };
 
-// One call out: its answer once it comes back, or word that its caller gave up. Guarded by
-// Compartilhado::mutex.
-template <typename R>
-struct Chamada {
-  std::condition_variable voltou;
-  bool pronta = false;
-  bool abandonada = false;
-  std::optional<R> resposta;
-  std::exception_ptr excecao;
-};
-
 // Told, under the mutex, that a call came back: frees its slot. `resposta` is empty when the
 // call threw; `abandonada` says its caller had given up waiting.
 template <typename R>
@@ -83,12 +86,14 @@ class SpoolerComPrazo final : public Spooler {
   }
 
   std::vector<std::string> Impressoras() const override {
-    return Consultar<std::vector<std::string>>([](Spooler& s) { return s.Impressoras(); })
+    return Consultar<std::vector<std::string>>(&Compartilhado::listaFora,
+                                               [](Spooler& s) { return s.Impressoras(); })
         .value_or(std::vector<std::string>{});
   }
 
   std::optional<std::string> ImpressoraPadrao() const override {
-    return Consultar<std::optional<std::string>>([](Spooler& s) { return s.ImpressoraPadrao(); })
+    return Consultar<std::optional<std::string>>(&Compartilhado::padraoFora,
+                                                 [](Spooler& s) { return s.ImpressoraPadrao(); })
         .value_or(std::nullopt);
   }
 
@@ -126,25 +131,51 @@ class SpoolerComPrazo final : public Spooler {
   }
 
  private:
-  // A query in the queries' slot; nothing when the deadline passed or another query is out.
+  // A query in its slot. Printers print side by side, and several may look up their queue at
+  // once: a caller that finds the same query out waits for its answer (within its own
+  // deadline) instead of asking again. Nothing when the deadline passed, or when the query out
+  // is one whose caller already gave up (a stalled spooler is not asked again until it answers).
   template <typename R>
-  std::optional<R> Consultar(std::function<R(Spooler&)> chamada) const {
+  std::optional<R> Consultar(std::shared_ptr<Chamada<R>> Compartilhado::*fora,
+                             std::function<R(Spooler&)> chamada) const {
+    std::shared_ptr<Chamada<R>> estado;
     {
-      const std::lock_guard<std::mutex> trava(compartilhado_->mutex);
-      if (compartilhado_->consultaFora) return std::nullopt;
-      compartilhado_->consultaFora = true;
+      std::unique_lock<std::mutex> trava(compartilhado_->mutex);
+      if (const std::shared_ptr<Chamada<R>> emCurso = (*compartilhado_).*fora) {
+        if (emCurso->abandonada) return std::nullopt;
+        return Aguardar(trava, emCurso, prazos_.consulta);
+      }
+      estado = std::make_shared<Chamada<R>>();
+      (*compartilhado_).*fora = estado;
     }
     return Chamar<R>(
         prazos_.consulta, std::move(chamada),
-        [](Compartilhado& c, const std::optional<R>&, bool) { c.consultaFora = false; });
+        [fora, estado](Compartilhado& c, const std::optional<R>&, bool) {
+          if (c.*fora == estado) (c.*fora).reset();
+        },
+        estado);
+  }
+
+  // Waits, under `trava`, up to `prazo` for the call `estado` to come back; its answer, or
+  // nothing (and the call marked as given up) when the deadline passed.
+  template <typename R>
+  static std::optional<R> Aguardar(std::unique_lock<std::mutex>& trava,
+                                   const std::shared_ptr<Chamada<R>>& estado,
+                                   std::chrono::milliseconds prazo) {
+    if (!estado->voltou.wait_for(trava, prazo, [&estado] { return estado->pronta; })) {
+      estado->abandonada = true;
+      return std::nullopt;
+    }
+    if (estado->excecao) std::rethrow_exception(estado->excecao);
+    return estado->resposta;
   }
 
   // Runs `chamada` on a thread of its own and waits up to `prazo` for it; nothing when the
   // deadline passed. The caller has taken the call's slot; `aoVoltar` frees it.
   template <typename R>
-  std::optional<R> Chamar(std::chrono::milliseconds prazo, std::function<R(Spooler&)> chamada,
-                          AoVoltar<R> aoVoltar) const {
-    auto estado = std::make_shared<Chamada<R>>();
+  std::optional<R> Chamar(
+      std::chrono::milliseconds prazo, std::function<R(Spooler&)> chamada, AoVoltar<R> aoVoltar,
+      std::shared_ptr<Chamada<R>> estado = std::make_shared<Chamada<R>>()) const {
     try {
       std::thread([compartilhado = compartilhado_, estado, chamada = std::move(chamada), aoVoltar] {
         std::optional<R> resposta;
@@ -170,12 +201,7 @@ class SpoolerComPrazo final : public Spooler {
       throw;
     }
     std::unique_lock<std::mutex> trava(compartilhado_->mutex);
-    if (!estado->voltou.wait_for(trava, prazo, [&estado] { return estado->pronta; })) {
-      estado->abandonada = true;
-      return std::nullopt;
-    }
-    if (estado->excecao) std::rethrow_exception(estado->excecao);
-    return std::move(estado->resposta);
+    return Aguardar(trava, estado, prazo);
   }
 
   std::shared_ptr<Compartilhado> compartilhado_;

@@ -161,14 +161,18 @@ TEST_F(SpoolerComPrazoTeste, FilaParadaNaoPrendeAsOutras) {
   EXPECT_EQ(estado_->Chegaram("Cozinha", "Comanda 9"), 1);
 }
 
-// Stalled queries: the next query gives the spooler's "no answer" at once without reaching it,
-// documents go on, and the queries answer again once the stalled one is back.
+// Stalled queries: the next query of the same kind gives the spooler's "no answer" at once
+// without reaching it, documents go on, and the queries answer again once the stalled one is
+// back.
 TEST_F(SpoolerComPrazoTeste, ConsultaParadaNaoPrendeOsDocumentos) {
   Criar();
   estado_->consultasTravadas = true;
   EXPECT_TRUE(spooler_->Impressoras().empty());
-  EXPECT_EQ(spooler_->ImpressoraPadrao(), std::nullopt);
+  EXPECT_TRUE(spooler_->Impressoras().empty());
   EXPECT_EQ(estado_->consultas, 1);
+  EXPECT_EQ(spooler_->ImpressoraPadrao(), std::nullopt);
+  EXPECT_EQ(spooler_->ImpressoraPadrao(), std::nullopt);
+  EXPECT_EQ(estado_->consultas, 2);
   EXPECT_EQ(spooler_->ImprimirRaw("Cozinha", "Comanda 7", "ticket"), std::nullopt);
 
   estado_->SoltarConsultas();
@@ -178,6 +182,29 @@ TEST_F(SpoolerComPrazoTeste, ConsultaParadaNaoPrendeOsDocumentos) {
     if (!padrao) std::this_thread::sleep_for(milliseconds(5));
   }
   EXPECT_EQ(padrao, "Bar");
+}
+
+// Printers print side by side and look their queues up at the same time: callers that come
+// while a query is out wait for its answer and share it, rather than getting no queues.
+TEST_F(SpoolerComPrazoTeste, ConsultasAoMesmoTempoDividemAResposta) {
+  spooler_ = CriarSpoolerComPrazo(std::make_unique<SpoolerDeFilas>(estado_),
+                                  {milliseconds(10000), milliseconds(10000)});
+  estado_->consultasTravadas = true;
+  std::vector<std::string> primeira;
+  std::vector<std::string> segunda;
+  std::thread a([&] { primeira = spooler_->Impressoras(); });
+  while (estado_->consultas.load() == 0)
+    std::this_thread::sleep_for(milliseconds(1));
+  std::thread b([&] { segunda = spooler_->Impressoras(); });
+  // Time for the second caller to reach the query out; had it asked the spooler itself, the
+  // count below would show it.
+  std::this_thread::sleep_for(milliseconds(200));
+  estado_->SoltarConsultas();
+  a.join();
+  b.join();
+  EXPECT_EQ(primeira, (std::vector<std::string>{"Cozinha", "Bar"}));
+  EXPECT_EQ(segunda, (std::vector<std::string>{"Cozinha", "Bar"}));
+  EXPECT_EQ(estado_->consultas, 1);
 }
 
 // After a document's late answer, a retry of it (same queue, same name, new bytes): a late
