@@ -13,12 +13,12 @@ AlertasAbertos::~AlertasAbertos() {
 
 JanelaDeAlerta* AlertasAbertos::Levantar(const QString& chave, const QString& titulo,
                                          const QString& texto) {
-  abertos_.removeIf([](const QPointer<JanelaDeAlerta>& a) { return a.isNull(); });
+  abertos_.removeIf([](const Aberto& a) { return a.janela.isNull(); });
   if (!chave.isEmpty()) {
-    for (const QPointer<JanelaDeAlerta>& aberto : abertos_) {
-      if (aberto->Chave() == chave) {
-        aberto->AtualizarTexto(texto);
-        return aberto.data();
+    for (const Aberto& aberto : abertos_) {
+      if (aberto.janela->Chave() == chave) {
+        aberto.janela->AtualizarTexto(texto);
+        return aberto.janela.data();
       }
     }
   }
@@ -26,8 +26,14 @@ JanelaDeAlerta* AlertasAbertos::Levantar(const QString& chave, const QString& ti
   connect(alerta, &JanelaDeAlerta::BotaoClicado, this, &AlertasAbertos::Responder);
 
   // Stacked upwards from the bottom right corner, one column after another, with room for the
-  // frame's caption between two of them.
-  const int posicao = static_cast<int>(abertos_.size());
+  // frame's caption between two of them. A new one takes the lowest place free: the place of one
+  // answered "Ignorar" is free again, and the pop-ups above it keep theirs, so a new one never
+  // covers an open one.
+  int posicao = 0;
+  while (std::any_of(abertos_.cbegin(), abertos_.cend(),
+                     [posicao](const Aberto& a) { return a.posicao == posicao; })) {
+    ++posicao;
+  }
   const QScreen* tela = QGuiApplication::primaryScreen();
   const QRect area = tela != nullptr ? tela->availableGeometry() : QRect(0, 0, 1024, 768);
   constexpr int kLargura = 300 + 10;
@@ -38,7 +44,7 @@ JanelaDeAlerta* AlertasAbertos::Levantar(const QString& chave, const QString& ti
   alerta->move(area.right() - kLargura * (coluna + 1) + 10,
                area.bottom() - kAltura * (linha + 1) + 40);
 
-  abertos_.append(alerta);
+  abertos_.append({alerta, posicao});
   alerta->show();
   alerta->raise();
   return alerta;
@@ -46,15 +52,15 @@ JanelaDeAlerta* AlertasAbertos::Levantar(const QString& chave, const QString& ti
 
 void AlertasAbertos::FecharTodos() {
   while (!abertos_.isEmpty()) {
-    QPointer<JanelaDeAlerta> alerta = abertos_.takeLast();
+    const QPointer<JanelaDeAlerta> alerta = abertos_.takeLast().janela;
     if (alerta) alerta->close();
   }
 }
 
 QList<JanelaDeAlerta*> AlertasAbertos::Abertos() const {
   QList<JanelaDeAlerta*> lista;
-  for (const QPointer<JanelaDeAlerta>& alerta : abertos_) {
-    if (alerta) lista.append(alerta.data());
+  for (const Aberto& aberto : abertos_) {
+    if (aberto.janela) lista.append(aberto.janela.data());
   }
   return lista;
 }
@@ -67,7 +73,7 @@ void AlertasAbertos::Responder(JanelaDeAlerta* alerta, int indice) {
     return;
   }
   emit Ignorado(texto);
-  abertos_.removeIf([alerta](const QPointer<JanelaDeAlerta>& a) { return a.data() == alerta; });
+  abertos_.removeIf([alerta](const Aberto& a) { return a.janela.data() == alerta; });
   alerta->close();
 }
 

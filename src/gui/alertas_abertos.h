@@ -36,7 +36,11 @@ class AlertasAbertos final : public QObject {
  private:
   void Responder(JanelaDeAlerta* alerta, int indice);
 
-  QList<QPointer<JanelaDeAlerta>> abertos_;
+  struct Aberto {
+    QPointer<JanelaDeAlerta> janela;
+    int posicao;  // its place in the stack, counted from the bottom right corner
+  };
+  QList<Aberto> abertos_;
 };
 
 }  // namespace kelmora::gui

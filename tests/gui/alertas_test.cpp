@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QRect>
+#include <string>
+#include <vector>
 
 #include "bancada_da_janela.h"
 #include "gui/f_mensagem_erro.h"
@@ -128,6 +131,133 @@ TEST(Alertas, IgnorarClosesOnlyThatOneAndPollingGoesOn) {
               std::vector<std::string>{std::string("Ignorou o erro ") + kTextos[ignorado]});
     EXPECT_TRUE(b.janela->findChildren<gui::TFMensagemErro*>().isEmpty());
     EXPECT_TRUE(b.Consultando());
+  }
+}
+
+// Alerts of one key are one fault going on: what the engine raises for them, and what the
+// operator answers, in order.
+struct Passo {
+  enum class Tipo { Levantar, Ciente, Ignorar };
+  Tipo tipo;
+  const char* chave = "";
+  const char* texto = "";
+  int alvo = 0;  // the answered pop-up's place among the open ones
+};
+
+Passo Levantar(const char* chave, const char* texto) {
+  return {Passo::Tipo::Levantar, chave, texto, 0};
+}
+Passo Responder(Passo::Tipo resposta, int alvo) {
+  return {resposta, "", "", alvo};
+}
+constexpr Passo::Tipo kCiente = Passo::Tipo::Ciente;
+constexpr Passo::Tipo kIgnorar = Passo::Tipo::Ignorar;
+
+struct CasoDeChave {
+  const char* nome;
+  std::vector<Passo> passos;
+  // The texts of the pop-ups open at the end, first opened first.
+  std::vector<std::string> abertos;
+  // The answers' lines in the activity log.
+  std::vector<std::string> log;
+};
+
+const char* const kCozinha1 =
+    "Comanda : 7\r\nImpressora : TCP:10.0.0.8:9100\r\nTickets aguardando: 1";
+const char* const kCozinha2 =
+    "Comanda : 7\r\nImpressora : TCP:10.0.0.8:9100\r\nTickets aguardando: 2";
+const char* const kRecibo1 = "Recibo Pedido : 500\r\nTickets aguardando: 1";
+const char* const kRecibo2 = "Recibo Pedido : 500\r\nTickets aguardando: 2";
+
+// The pop-ups open, each visible, under its caption, showing its text (one line per CR LF),
+// none over another.
+void ConferirAbertos(BancadaDaJanela& b, const std::vector<std::string>& esperados) {
+  const QList<gui::JanelaDeAlerta*> abertos = b.janela->Alertas().Abertos();
+  ASSERT_EQ(static_cast<std::size_t>(abertos.size()), esperados.size());
+  for (qsizetype i = 0; i < abertos.size(); ++i) {
+    SCOPED_TRACE(i);
+    gui::JanelaDeAlerta* alerta = abertos[i];
+    const QString texto = QString::fromStdString(esperados[static_cast<std::size_t>(i)]);
+    EXPECT_TRUE(alerta->isVisible());
+    EXPECT_EQ(alerta->windowTitle(), Q(kTitulos[0]));
+    EXPECT_EQ(alerta->Texto(), texto);
+    const QLabel* mostrado = alerta->findChild<QLabel*>(QStringLiteral("texto"));
+    ASSERT_NE(mostrado, nullptr);
+    EXPECT_EQ(mostrado->text(),
+              QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    for (qsizetype j = 0; j < i; ++j) {
+      EXPECT_FALSE(alerta->geometry().intersects(abertos[j]->geometry())) << "over " << j;
+    }
+  }
+}
+
+// A raise whose key is that of an open pop-up shows its text in that pop-up; any other raise,
+// and every raise without a key, opens a new one. Once the operator answered a pop-up, its key
+// opens a new one again.
+TEST(Alertas, ARaiseOfAnOpenKeyUpdatesThatPopUpAndEveryOtherRaiseOpensOne) {
+  const std::string ignorou = "Ignorou o erro ";
+  const std::string ciente = "Ciente do erro ";
+  const std::vector<CasoDeChave> casos = {
+      {"SameKeyTwice",
+       {Levantar("cozinha", kCozinha1), Levantar("cozinha", kCozinha2)},
+       {kCozinha2},
+       {}},
+      {"TwoKeys",
+       {Levantar("cozinha", kCozinha1), Levantar("recibo", kRecibo1),
+        Levantar("cozinha", kCozinha2)},
+       {kCozinha2, kRecibo1},
+       {}},
+      {"EmptyKeyTwice",
+       {Levantar("", kCozinha1), Levantar("", kCozinha1)},
+       {kCozinha1, kCozinha1},
+       {}},
+      {"IgnorarThenSameKey",
+       {Levantar("cozinha", kCozinha1), Responder(kIgnorar, 0), Levantar("cozinha", kCozinha2)},
+       {kCozinha2},
+       {ignorou + kCozinha1}},
+      {"IgnorarLogsTheLatestText",
+       {Levantar("cozinha", kCozinha1), Levantar("cozinha", kCozinha2), Responder(kIgnorar, 0)},
+       {},
+       {ignorou + kCozinha2}},
+      {"IgnorarOneKeyKeepsTheOther",
+       {Levantar("cozinha", kCozinha1), Levantar("recibo", kRecibo1), Responder(kIgnorar, 0),
+        Levantar("recibo", kRecibo2), Levantar("cozinha", kCozinha2)},
+       {kRecibo2, kCozinha2},
+       {ignorou + kCozinha1}},
+      {"CienteThenSameKey",
+       {Levantar("cozinha", kCozinha1), Levantar("recibo", kRecibo1), Responder(kCiente, 1),
+        Levantar("cozinha", kCozinha2)},
+       {kCozinha2},
+       {ciente + kRecibo1}},
+  };
+  for (const CasoDeChave& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    BancadaDaJanela b;
+    for (std::size_t p = 0; p < caso.passos.size(); ++p) {
+      SCOPED_TRACE(p);
+      const Passo& passo = caso.passos[p];
+      const QList<gui::JanelaDeAlerta*> antes = b.janela->Alertas().Abertos();
+      if (passo.tipo == Passo::Tipo::Levantar) {
+        b.motor
+            ->Executar([&passo](app::Controlador& c) {
+              c.Estado().Console().MostrarAlerta({passo.chave, kTitulos[0], passo.texto});
+            })
+            .get();
+        b.Sincronizar();
+        // A raise never closes nor replaces a pop-up: at most one joins the open ones.
+        const QList<gui::JanelaDeAlerta*> depois = b.janela->Alertas().Abertos();
+        ASSERT_GE(depois.size(), antes.size());
+        ASSERT_LE(depois.size(), antes.size() + 1);
+        EXPECT_EQ(depois.mid(0, antes.size()), antes);
+      } else {
+        ASSERT_LT(passo.alvo, antes.size());
+        gui::JanelaDeAlerta* alvo = antes[passo.alvo];
+        (passo.tipo == Passo::Tipo::Ciente ? alvo->BotaoCiente() : alvo->BotaoIgnorar())->click();
+        b.Sincronizar();
+      }
+    }
+    ConferirAbertos(b, caso.abertos);
+    EXPECT_EQ(b.Log("Janela de Alerta"), caso.log);
   }
 }
 
