@@ -1,9 +1,11 @@
 #include "bancada.h"
 
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/activity_log.h"
 #include "store/banco_local.h"
@@ -60,30 +62,46 @@ int TresImpressoras::Trabalhos(int porImpressora) {
   return total;
 }
 
-api::JsonValue ComandasNovas(int quantas, const TresImpressoras& impressoras) {
+api::JsonValue ComandasNovas(int quantas, const TresImpressoras& impressoras,
+                             const ItensDaComanda& itens) {
   const std::string cozinha = Grupo(1, "Cozinha", impressoras.Cozinha(), "Epson");
   const std::string bar = Grupo(2, "Bar", impressoras.Bar(), "Bematech");
   const std::string sobremesa = Grupo(3, "Sobremesa", impressoras.Sobremesa(), "Daruma");
+  std::vector<std::string> produtos;
+  if (itens.cozinha >= 1) {
+    produtos.push_back(
+        R"({"CodigoProduto": 12, "Nome": "Pizza Calabresa", "Quantidade": 1, "ValorTotal": 52.9,
+       "Grupo": )" +
+        cozinha +
+        R"(, "ListaSubProduto": [{"Nome": "Borda recheada", "Quantidade": 1,
+                                   "ValorUnitario": 8, "CodigoProduto": 200, "Medida": "UN"}]})");
+  }
+  if (itens.cozinha >= 2) {
+    produtos.push_back(
+        R"({"CodigoProduto": 14, "Nome": "Filé à parmegiana", "Quantidade": 0.5, "ValorTotal": 44.9,
+       "Observacao": "sem cebola, bem passado", "Grupo": )" +
+        cozinha + "}");
+  }
+  if (itens.bar) {
+    produtos.push_back(
+        R"({"CodigoProduto": 30, "Nome": "Coca-Cola 2L", "Quantidade": 2, "ValorTotal": 25.8,
+       "Grupo": )" +
+        bar + "}");
+  }
+  if (itens.sobremesa) {
+    produtos.push_back(
+        R"({"CodigoProduto": 41, "Nome": "Pudim de leite", "Quantidade": 1, "ValorTotal": 12,
+       "Grupo": )" +
+        sobremesa + "}");
+  }
   std::string lista = "[";
   for (int i = 0; i < quantas; ++i) {
     if (i > 0) lista += ",";
     lista += R"({"Observacao": "Mesa )" + std::to_string(i % 40 + 1) +
-             R"(", "CodigoUsuario": 3, "ListaComandaProduto": [
-      {"CodigoProduto": 12, "Nome": "Pizza Calabresa", "Quantidade": 1, "ValorTotal": 52.9,
-       "Grupo": )" +
-             cozinha +
-             R"(, "ListaSubProduto": [{"Nome": "Borda recheada", "Quantidade": 1,
-                                       "ValorUnitario": 8, "CodigoProduto": 200, "Medida": "UN"}]},
-      {"CodigoProduto": 14, "Nome": "Filé à parmegiana", "Quantidade": 0.5, "ValorTotal": 44.9,
-       "Observacao": "sem cebola, bem passado", "Grupo": )" +
-             cozinha + R"(},
-      {"CodigoProduto": 30, "Nome": "Coca-Cola 2L", "Quantidade": 2, "ValorTotal": 25.8,
-       "Grupo": )" +
-             bar +
-             R"(},
-      {"CodigoProduto": 41, "Nome": "Pudim de leite", "Quantidade": 1, "ValorTotal": 12,
-       "Grupo": )" +
-             sobremesa + "}]}";
+             R"(", "CodigoUsuario": 3, "ListaComandaProduto": [)";
+    for (std::size_t p = 0; p < produtos.size(); ++p)
+      lista += (p > 0 ? "," : "") + produtos[p];
+    lista += "]}";
   }
   return Json(lista + "]");
 }
@@ -141,8 +159,13 @@ Bancada::~Bancada() {
   sim_->Parar();
 }
 
-void Bancada::NovasComandas(int quantas) {
-  sim_->Estado().AdicionarComandas(ComandasNovas(quantas, impressoras_));
+void Bancada::NovasComandas(int quantas, const ItensDaComanda& itens) {
+  sim_->Estado().AdicionarComandas(ComandasNovas(quantas, impressoras_, itens));
+}
+
+std::string Bancada::Saida() const {
+  std::ifstream arquivo(dir_.Caminho() / "saida.txt", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(arquivo), std::istreambuf_iterator<char>());
 }
 
 const std::filesystem::path& ArquivoComHistorico(int comandas, int pedidos) {

@@ -31,6 +31,10 @@ class TresImpressoras {
   // Jobs the three have written so far, once each has written `porImpressora` (or 30 s
   // passed).
   int Trabalhos(int porImpressora);
+  // Each printer itself: its state, its counters, its folder.
+  testing::ImpressoraVirtual& DaCozinha() { return cozinha_; }
+  testing::ImpressoraVirtual& DoBar() { return bar_; }
+  testing::ImpressoraVirtual& DaSobremesa() { return sobremesa_; }
 
  private:
   testing::ImpressoraVirtual cozinha_;
@@ -38,10 +42,18 @@ class TresImpressoras {
   testing::ImpressoraVirtual sobremesa_;
 };
 
-// `quantas` new comandas in the service's form (fresh codes), each with a ticket for every
-// printer: two kitchen items (one with an add-on), a drink and a dessert.
-inline constexpr int kTicketsPorComanda = 3;
-api::JsonValue ComandasNovas(int quantas, const TresImpressoras& impressoras);
+// What each comanda of ComandasNovas holds: by default a ticket for every printer, two kitchen
+// items (the first with an add-on), a drink and a dessert.
+struct ItensDaComanda {
+  int cozinha = 2;  // 0, 1 (the pizza with its add-on) or 2 (and the filé)
+  bool bar = true;
+  bool sobremesa = true;
+};
+
+// `quantas` new comandas in the service's form (fresh codes).
+inline constexpr int kTicketsPorComanda = 3;  // of a comanda with the default items
+api::JsonValue ComandasNovas(int quantas, const TresImpressoras& impressoras,
+                             const ItensDaComanda& itens = {});
 // `quantos` new delivery orders (fresh codes), each with a kitchen item and an add-on.
 api::JsonValue PedidosNovos(int quantos, const TresImpressoras& impressoras);
 
@@ -59,8 +71,11 @@ class Bancada {
   simulador::SimuladorServico& Simulador() { return *sim_; }
 
   // Lists `quantas` new comandas (ComandasNovas) at the service.
-  void NovasComandas(int quantas);
+  void NovasComandas(int quantas, const ItensDaComanda& itens = {});
   TresImpressoras& Impressoras() { return impressoras_; }
+  // What the headless console wrote so far: status lines, the on-screen log (one line per
+  // ticket tried, with its printer and error), alerts.
+  std::string Saida() const;
 
  private:
   testing::TempDir dir_;

@@ -1,9 +1,14 @@
 // One print job of the ticket form (what `imprimir` and every kitchen ticket do) against a
 // virtual network printer that closes its end of the connection after each job, and against
-// one that keeps it open, on both port forms ("TCP:" opens a connection per send, "tcp:" one
-// per job). A send is done when the printer has acknowledged every byte, so how the printer
-// ends the connection must not change the job's time: the program ends with the ratio
-// kept-open / closes of each form. Target: under 1.1.
+// one that keeps it open, on both port forms ("TCP:" opens a connection per send: the ticket
+// and the beep, "tcp:" one per job). A job counts as printed once the printer's end closes in
+// answer to ours; a printer that keeps its end open is waited for up to the deployment setting
+// esperaDoFimDaConexaoMs on each connection whose delivery is proven. That wait is the price of
+// knowing the printer kept the ticket, paid on purpose, so the program ends with its cost per
+// job (kept-open minus closes, in ms) for each form, with the wait at 0 ms and at its default
+// (300 ms), and the cost in waits of that length. The cost follows the setting: none at 0 ms,
+// at most one wait per connection that carried print data at 300 ms. A printer that closes its
+// end at once costs the same with either setting (the ratio of its two times, near 1).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -36,12 +41,18 @@ const char* const kTicket =
     "\r\n"
     "</corte_parcial>\r\n";
 
+// "TCP:fecha/300".
+std::string Chave(const char* forma, const char* conexao, kelmora::printing::Milissegundos espera) {
+  return std::string(forma) + conexao + "/" + std::to_string(espera.count());
+}
+
 std::map<std::string, double>& Medias() {
   static std::map<std::string, double> medias;
   return medias;
 }
 
-void BM_Trabalho(benchmark::State& state, const char* forma, const char* conexao) {
+void BM_Trabalho(benchmark::State& state, const char* forma, const char* conexao,
+                 kelmora::printing::Milissegundos esperaDoFim) {
   kelmora::testing::TempDir dir;
   const kelmora::platform::DataRoot raiz = dir.Raiz();
   std::filesystem::create_directories(raiz.Temp());
@@ -59,7 +70,11 @@ void BM_Trabalho(benchmark::State& state, const char* forma, const char* conexao
   const auto inicio = std::chrono::steady_clock::now();
   for (auto _ : state) {
     kelmora::printing::TfImpressaoPedidos formulario(
-        kelmora::printing::AmbienteDoFormulario{raiz, relogio, paginas, log, nullptr});
+        kelmora::printing::AmbienteDoFormulario{.raiz = raiz,
+                                                .relogio = relogio,
+                                                .paginas = paginas,
+                                                .log = log,
+                                                .esperaDoFim = esperaDoFim});
     formulario.AtribuirPortaImpressora(porta);
     formulario.ImprimirArquivo(arquivo, kelmora::printing::TPosPrinterModelo::ppEscPosEpson, true,
                                false, false);
@@ -73,26 +88,74 @@ void BM_Trabalho(benchmark::State& state, const char* forma, const char* conexao
       std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
   const double msPorTrabalho = trabalhos > 0 ? segundos * 1000.0 / trabalhos : 0;
   state.counters["ms_por_trabalho"] = msPorTrabalho;
-  Medias()[std::string(forma) + conexao] = msPorTrabalho;
+  Medias()[Chave(forma, conexao, esperaDoFim)] = msPorTrabalho;
 }
 
-BENCHMARK_CAPTURE(BM_Trabalho, TCP_fecha, "TCP:", "fecha")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Trabalho, TCP_mantem, "TCP:", "mantem")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Trabalho, tcp_fecha, "tcp:", "fecha")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Trabalho, tcp_mantem, "tcp:", "mantem")->Unit(benchmark::kMillisecond);
+// Jobs per case: at 300 ms a job against a printer that keeps its end open takes a wait or two.
+constexpr int kTrabalhos = 20;
+constexpr kelmora::printing::Milissegundos kSemEspera{0};
+constexpr kelmora::printing::Milissegundos kPadrao = kelmora::printing::kEsperaDoFimPadrao;
+
+BENCHMARK_CAPTURE(BM_Trabalho, TCP_fecha_espera0, "TCP:", "fecha", kSemEspera)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kTrabalhos);
+BENCHMARK_CAPTURE(BM_Trabalho, TCP_mantem_espera0, "TCP:", "mantem", kSemEspera)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kTrabalhos);
+BENCHMARK_CAPTURE(BM_Trabalho, tcp_fecha_espera0, "tcp:", "fecha", kSemEspera)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kTrabalhos);
+BENCHMARK_CAPTURE(BM_Trabalho, tcp_mantem_espera0, "tcp:", "mantem", kSemEspera)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kTrabalhos);
+BENCHMARK_CAPTURE(BM_Trabalho, TCP_fecha_padrao, "TCP:", "fecha", kPadrao)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kTrabalhos);
+BENCHMARK_CAPTURE(BM_Trabalho, TCP_mantem_padrao, "TCP:", "mantem", kPadrao)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kTrabalhos);
+BENCHMARK_CAPTURE(BM_Trabalho, tcp_fecha_padrao, "tcp:", "fecha", kPadrao)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kTrabalhos);
+BENCHMARK_CAPTURE(BM_Trabalho, tcp_mantem_padrao, "tcp:", "mantem", kPadrao)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kTrabalhos);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  const auto media = [](const char* forma, const char* conexao,
+                        kelmora::printing::Milissegundos espera) -> const double* {
+    const auto it = Medias().find(Chave(forma, conexao, espera));
+    return it == Medias().end() ? nullptr : &it->second;
+  };
+  std::printf(
+      "\nCusto por trabalho de uma impressora que mantém a conexão aberta "
+      "(mantém - fecha, ms):\n");
   for (const char* forma : {"TCP:", "tcp:"}) {
-    const auto fecha = Medias().find(std::string(forma) + "fecha");
-    const auto mantem = Medias().find(std::string(forma) + "mantem");
-    if (fecha == Medias().end() || mantem == Medias().end() || fecha->second <= 0) continue;
-    std::printf("%s impressora que mantém a conexão / que fecha: %.3f (meta: abaixo de 1,1)\n",
-                forma, mantem->second / fecha->second);
+    for (const kelmora::printing::Milissegundos espera : {kSemEspera, kPadrao}) {
+      const double* fecha = media(forma, "fecha", espera);
+      const double* mantem = media(forma, "mantem", espera);
+      if (fecha == nullptr || mantem == nullptr) continue;
+      const double custo = *mantem - *fecha;
+      std::printf("  %s espera do fim %3lld ms: fecha %7.1f, mantém %7.1f, custo %7.1f", forma,
+                  static_cast<long long>(espera.count()), *fecha, *mantem, custo);
+      if (espera.count() > 0) {
+        std::printf(" = %.2f esperas de %lld ms", custo / static_cast<double>(espera.count()),
+                    static_cast<long long>(espera.count()));
+      }
+      std::printf("\n");
+    }
+    const double* fecha0 = media(forma, "fecha", kSemEspera);
+    const double* fechaPadrao = media(forma, "fecha", kPadrao);
+    if (fecha0 != nullptr && fechaPadrao != nullptr && *fecha0 > 0) {
+      std::printf("  %s impressora que fecha, espera de %lld ms / de 0 ms: %.2f (perto de 1)\n",
+                  forma, static_cast<long long>(kPadrao.count()), *fechaPadrao / *fecha0);
+    }
   }
   return 0;
 }
