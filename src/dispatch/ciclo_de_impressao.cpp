@@ -300,7 +300,11 @@ void ConcluirLote(const ContextoDeImpressao& ctx, FilasDeImpressao& filas,
     erro = std::current_exception();
     filas.Cancelar();
   }
-  filas.Concluir();
+  try {
+    filas.Concluir();
+  } catch (...) {
+    if (!erro) erro = std::current_exception();
+  }
   FimDoLote(ctx);
   if (erro) std::rethrow_exception(erro);
 }

@@ -66,6 +66,9 @@ void FilasDeImpressao::Executar(Fila& fila) {
       } catch (const std::exception& e) {
         resultado.situacao = ResultadoDoTrabalho::Situacao::Falhou;
         resultado.erro = e.what();
+      } catch (...) {
+        resultado.situacao = ResultadoDoTrabalho::Situacao::Falhou;
+        resultado.erro = "erro desconhecido na impressão";
       }
       trava.lock();
       if (!resultado.Impresso() && resultado.falhaDeConexao) {

@@ -229,6 +229,9 @@ void SimuladorServico::Iniciar() {
   // Like the web servers a service runs behind, a connection serves many requests (the
   // library's default closes it after five).
   servidor_->set_keep_alive_max_count(1000);
+  // Answers go out at once: without it each small answer waits for the client's delayed
+  // acknowledgement (about 40 ms), which would weigh on every benchmark of the road.
+  servidor_->set_tcp_nodelay(true);
   servidor_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
     conexoes_->Atendendo(req);
     return httplib::Server::HandlerResponse::Unhandled;
