@@ -5,9 +5,16 @@
 //   (CopiaDeSeguranca::kPaginasPorPasso pages), then the check of the copy on its own thread.
 //   Reported: the wall time of it all; `passo_max_ms`, the longest step, which is the most a
 //   tick or an operator's command waits for a backup; `passos`; and `verificacao_ms`, the
-//   check, which runs beside the engine (no tick waits for it).
+//   check (sync to disk and integrity check), which runs beside the engine (no tick waits for
+//   it).
 // BM_VerificacaoNaPartida: the quick check of the whole store that the controller's start and
 //   `configurar` run before using it.
+// BM_IntegrityCheck, BM_QuickCheck: SQLite's two checks of the store alone, side by side, on a
+//   read-only connection: the integrity check is what a backup's copy goes through (it also
+//   compares every index with its table), the quick check what the start runs.
+// BM_ReindexDoMaiorIndice: the REINDEX of the store's largest index (the items by comanda,
+//   1,000,000 rows), as the engine runs it on the main connection between ticks when a
+//   backup's check found that index damaged: what a tick may wait, once.
 // BM_Restauracao: a damaged store replaced by its backup: the backup's check, the copy beside
 //   the store and the renames; the start (or the tick that found the damage) waits for it.
 // BM_ConferenciaAntesDoCiclo: what every tick adds before its work: the connection's kept pages
@@ -25,6 +32,7 @@
 #include "historico.h"
 #include "platform/data_root.h"
 #include "store/banco_local.h"
+#include "store/conexao_sqlite.h"
 #include "store/copia_de_seguranca.h"
 #include "store/substituir_banco_danificado.h"
 
@@ -100,6 +108,32 @@ void BM_VerificacaoNaPartida(benchmark::State& state) {
   }
 }
 
+void BM_IntegrityCheck(benchmark::State& state) {
+  Loja loja;
+  kelmora::store::ConexaoSqlite conexao(loja.raiz.ArquivoBanco(),
+                                        kelmora::store::ConexaoSqlite::Modo::SomenteLeitura);
+  for (auto _ : state) {
+    if (!conexao.ProblemasDeIntegridade(100).empty()) state.SkipWithError("integrity_check failed");
+  }
+}
+
+void BM_QuickCheck(benchmark::State& state) {
+  Loja loja;
+  kelmora::store::ConexaoSqlite conexao(loja.raiz.ArquivoBanco(),
+                                        kelmora::store::ConexaoSqlite::Modo::SomenteLeitura);
+  for (auto _ : state) {
+    if (conexao.ProblemaDeIntegridade()) state.SkipWithError("quick_check failed");
+  }
+}
+
+void BM_ReindexDoMaiorIndice(benchmark::State& state) {
+  Loja loja;
+  BancoLocal banco(loja.raiz, Log());
+  banco.ConectarBanco();
+  for (auto _ : state)
+    banco.ConexaoAberta()->ReconstruirIndices({"IDX_COMANDAPRODUTO_CODIGO"});
+}
+
 void BM_Restauracao(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
@@ -128,6 +162,9 @@ void Configurar(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_CopiaEmPassos)->Apply(Configurar);
 BENCHMARK(BM_VerificacaoNaPartida)->Apply(Configurar);
+BENCHMARK(BM_IntegrityCheck)->Apply(Configurar);
+BENCHMARK(BM_QuickCheck)->Apply(Configurar);
+BENCHMARK(BM_ReindexDoMaiorIndice)->Apply(Configurar);
 BENCHMARK(BM_Restauracao)->Apply(Configurar);
 BENCHMARK(BM_ConferenciaAntesDoCiclo)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

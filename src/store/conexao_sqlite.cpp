@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "platform/texto_de_data_hora.h"
@@ -98,6 +99,36 @@ TipoCampo TipoDaColuna(const char* declarado, const std::vector<std::vector<Fiel
   return TipoCampo::String;
 }
 
+// While it lives, `parar` set from another thread interrupts the connection's statements.
+class Interrupcao {
+ public:
+  Interrupcao(sqlite3* banco, const std::atomic<bool>* parar) : banco_(banco) {
+    if (parar == nullptr) return;
+    sqlite3_progress_handler(
+        banco_, 1000,
+        [](void* sinal) -> int {
+          return static_cast<const std::atomic<bool>*>(sinal)->load() ? 1 : 0;
+        },
+        const_cast<std::atomic<bool>*>(parar));
+  }
+  ~Interrupcao() { sqlite3_progress_handler(banco_, 0, nullptr, nullptr); }
+  Interrupcao(const Interrupcao&) = delete;
+  Interrupcao& operator=(const Interrupcao&) = delete;
+
+ private:
+  sqlite3* banco_;
+};
+
+// "name" as an identifier of the main database, whatever characters it holds.
+std::string IdentificadorNoMain(const std::string& nome) {
+  std::string texto = "main.\"";
+  for (char c : nome) {
+    if (c == '"') texto += '"';
+    texto += c;
+  }
+  return texto + '"';
+}
+
 }  // namespace
 
 class ConexaoSqlite::Preparados {
@@ -189,29 +220,72 @@ ErroBanco ConexaoSqlite::Erro(std::string_view sql) {
 }
 
 std::optional<std::string> ConexaoSqlite::ProblemaDeIntegridade(const std::atomic<bool>* parar) {
-  if (parar != nullptr) {
-    sqlite3_progress_handler(
-        banco_, 1000,
-        [](void* sinal) -> int {
-          return static_cast<const std::atomic<bool>*>(sinal)->load() ? 1 : 0;
-        },
-        const_cast<std::atomic<bool>*>(parar));
-  }
-  std::optional<std::string> problema;
+  const Interrupcao interrupcao(banco_, parar);
   try {
     // Its first complaint is enough to refuse the file; the rest is for a technician's shell.
     const std::string resposta =
         ComoTexto(ComandoSql(*this, "PRAGMA quick_check(1)").PrimeiroValor());
-    if (resposta != "ok") problema = resposta.empty() ? "sem resposta" : resposta;
+    if (resposta != "ok") return resposta.empty() ? "sem resposta" : resposta;
   } catch (const ErroBanco& e) {
-    if (!e.Danificado()) {
-      sqlite3_progress_handler(banco_, 0, nullptr, nullptr);
-      throw;
-    }
-    problema = e.what();
+    if (!e.Danificado()) throw;
+    return std::string(e.what());
   }
-  sqlite3_progress_handler(banco_, 0, nullptr, nullptr);
-  return problema;
+  return std::nullopt;
+}
+
+std::vector<std::string> ConexaoSqlite::ProblemasDeIntegridade(int limite,
+                                                               const std::atomic<bool>* parar) {
+  const Interrupcao interrupcao(banco_, parar);
+  const std::string sql = "PRAGMA integrity_check(" + std::to_string(std::max(limite, 1)) + ")";
+  std::vector<std::string> problemas;
+  sqlite3_stmt* comando = nullptr;
+  if (sqlite3_prepare_v2(banco_, sql.c_str(), -1, &comando, nullptr) != SQLITE_OK) {
+    const ErroBanco erro = Erro(sql);
+    if (!erro.Danificado()) throw erro;
+    return {erro.what()};
+  }
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(comando)) == SQLITE_ROW) {
+    const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(comando, 0));
+    problemas.emplace_back(texto == nullptr ? "sem resposta" : texto);
+  }
+  if (rc != SQLITE_DONE) {
+    ErroBanco erro = Erro(sql);
+    sqlite3_finalize(comando);
+    if (!erro.Danificado()) throw erro;
+    problemas.emplace_back(erro.what());
+    return problemas;
+  }
+  sqlite3_finalize(comando);
+  if (problemas.size() == 1 && problemas[0] == "ok") problemas.clear();
+  return problemas;
+}
+
+void ConexaoSqlite::ReconstruirIndices(const std::vector<std::string>& indices,
+                                       const std::atomic<bool>* parar) {
+  if (EmTransacao()) {
+    throw ErroBanco("os índices não podem ser reconstruídos no meio de uma transação [" +
+                    arquivo_.filename().string() + "]");
+  }
+  // A name that is not an index would make REINDEX rebuild whatever else bears it (a table's
+  // indexes, a collation's), or nothing.
+  ComandoSql existe(*this, "select count(*) from sqlite_master where type='index' and name=:N");
+  for (const std::string& indice : indices) {
+    existe.Vincular("N", FieldValue(indice));
+    if (ComoInteiro(existe.PrimeiroValor()) != 1) {
+      throw ErroBanco("não há índice " + indice + " em " + arquivo_.filename().string());
+    }
+  }
+  const Interrupcao interrupcao(banco_, parar);
+  Executar("BEGIN IMMEDIATE");
+  try {
+    for (const std::string& indice : indices)
+      Executar("REINDEX " + IdentificadorNoMain(indice));
+    Executar("COMMIT");
+  } catch (...) {
+    sqlite3_exec(banco_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
 }
 
 void ConexaoSqlite::EsquecerPaginas() {

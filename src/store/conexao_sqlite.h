@@ -80,6 +80,17 @@ class ConexaoSqlite {
   // complaint. `parar` set from another thread interrupts it (ErroBanco). Reads every page: on
   // a large store it takes seconds.
   std::optional<std::string> ProblemaDeIntegridade(const std::atomic<bool>* parar = nullptr);
+  // SQLite's full check (integrity_check): nothing when the file is sound, else its complaints,
+  // at most `limite` of them. Besides what the quick check reads it compares every index with
+  // its table, which is the only way to see an index that lost rows (the queries that use it
+  // miss them): about twice the quick check's time. `parar` as above.
+  std::vector<std::string> ProblemasDeIntegridade(int limite,
+                                                  const std::atomic<bool>* parar = nullptr);
+  // Rebuilds the named indexes from their tables (REINDEX), all in one transaction. Throws
+  // ErroBanco when a name is not an index of the file, when a transaction is open on the
+  // connection, or when SQLite fails (nothing changed then); `parar` interrupts it likewise.
+  void ReconstruirIndices(const std::vector<std::string>& indices,
+                          const std::atomic<bool>* parar = nullptr);
   // Drops the pages this connection keeps in memory, so that the next statement reads them
   // from the file again (and sees what happened to it meanwhile).
   void EsquecerPaginas();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string_view>
 #include <system_error>
 #include <tuple>
 
@@ -16,6 +17,15 @@ namespace {
 constexpr const char* kPrefixo = "Banco-";
 constexpr const char* kExtensao = ".sqlite";
 constexpr const char* kParcial = ".parcial";
+// What a copy cut short may leave: the copy, and the journal of its check's REINDEX.
+constexpr const char* kRestos[] = {".parcial", ".parcial-journal"};
+// Digits of a backup's number, at least: a hundred million backups.
+constexpr std::size_t kDigitosDoNumero = 8;
+// Complaints of one round of the integrity check: enough to name every damaged index the
+// round reaches, few enough to read in the activity log.
+constexpr int kQueixasPorRodada = 100;
+// Complaints quoted in a failure's message.
+constexpr std::size_t kQueixasNaMensagem = 3;
 
 // "20261214-160318".
 std::string Carimbo(const platform::LocalDateTime& t) {
@@ -29,40 +39,105 @@ bool SoDigitos(std::string_view texto) {
          std::all_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-int Numero(std::string_view texto) {
-  int valor = 0;
+std::int64_t Numero(std::string_view texto) {
+  std::int64_t valor = 0;
   for (char c : texto)
     valor = valor * 10 + (c - '0');
   return valor;
 }
 
-// "Banco-20261214-160318.sqlite" or "Banco-20261214-160318-2.sqlite": the date-time and the
-// sequence (1 when none).
-std::optional<std::pair<platform::LocalDateTime, int>> LerNome(const std::string& nome) {
+bool TerminaCom(std::string_view texto, std::string_view final) {
+  return texto.size() >= final.size() &&
+         texto.compare(texto.size() - final.size(), final.size(), final) == 0;
+}
+
+std::vector<std::string_view> Partes(std::string_view texto) {
+  std::vector<std::string_view> partes;
+  for (std::size_t inicio = 0;;) {
+    const std::size_t traco = texto.find('-', inicio);
+    partes.push_back(texto.substr(inicio, traco - inicio));
+    if (traco == std::string_view::npos) return partes;
+    inicio = traco + 1;
+  }
+}
+
+struct NomeDeCopia {
+  platform::LocalDateTime data;
+  std::int64_t numero = 0;     // 0: a name from before the numbers
+  std::int64_t repeticao = 1;  // the "-N" of those names in the same second
+};
+
+platform::LocalDateTime DataDoNome(std::string_view dia, std::string_view hora) {
+  return {static_cast<int>(Numero(dia.substr(0, 4))),
+          static_cast<int>(Numero(dia.substr(4, 2))),
+          static_cast<int>(Numero(dia.substr(6, 2))),
+          static_cast<int>(Numero(hora.substr(0, 2))),
+          static_cast<int>(Numero(hora.substr(2, 2))),
+          static_cast<int>(Numero(hora.substr(4, 2))),
+          0};
+}
+
+// "Banco-00000042-20261214-160318.sqlite"; before the numbers "Banco-20261214-160318.sqlite"
+// or "Banco-20261214-160318-2.sqlite". The eight digits of a date and the six of a time tell
+// the two apart.
+std::optional<NomeDeCopia> LerNome(std::string_view nome) {
   const std::string_view prefixo = kPrefixo;
   const std::string_view extensao = kExtensao;
-  if (nome.size() < prefixo.size() + 15 + extensao.size() || nome.rfind(prefixo, 0) != 0 ||
-      nome.compare(nome.size() - extensao.size(), extensao.size(), extensao) != 0) {
+  if (nome.size() <= prefixo.size() + extensao.size() ||
+      nome.substr(0, prefixo.size()) != prefixo || !TerminaCom(nome, extensao)) {
     return std::nullopt;
   }
-  const std::string_view meio =
-      std::string_view(nome).substr(prefixo.size(), nome.size() - prefixo.size() - extensao.size());
-  if (!SoDigitos(meio.substr(0, 8)) || meio[8] != '-' || !SoDigitos(meio.substr(9, 6))) {
+  const std::vector<std::string_view> partes =
+      Partes(nome.substr(prefixo.size(), nome.size() - prefixo.size() - extensao.size()));
+  if (partes.size() < 2 || partes.size() > 3 ||
+      !std::all_of(partes.begin(), partes.end(), SoDigitos)) {
     return std::nullopt;
   }
-  int sequencia = 1;
-  if (meio.size() > 15) {
-    if (meio[15] != '-' || !SoDigitos(meio.substr(16)) || meio.size() > 22) return std::nullopt;
-    sequencia = Numero(meio.substr(16));
+  if (partes.size() == 3 && partes[0].size() >= kDigitosDoNumero && partes[0].size() <= 18 &&
+      partes[1].size() == 8 && partes[2].size() == 6 && Numero(partes[0]) > 0) {
+    return NomeDeCopia{DataDoNome(partes[1], partes[2]), Numero(partes[0]), 1};
   }
-  const platform::LocalDateTime data{Numero(meio.substr(0, 4)),
-                                     Numero(meio.substr(4, 2)),
-                                     Numero(meio.substr(6, 2)),
-                                     Numero(meio.substr(9, 2)),
-                                     Numero(meio.substr(11, 2)),
-                                     Numero(meio.substr(13, 2)),
-                                     0};
-  return std::pair(data, sequencia);
+  if (partes[0].size() == 8 && partes[1].size() == 6 &&
+      (partes.size() == 2 || partes[2].size() <= 6)) {
+    return NomeDeCopia{DataDoNome(partes[0], partes[1]), 0,
+                       partes.size() == 2 ? 1 : Numero(partes[2])};
+  }
+  return std::nullopt;
+}
+
+// The first complaints, for a message.
+std::string Resumo(const std::vector<std::string>& queixas) {
+  std::string texto;
+  for (std::size_t i = 0; i < queixas.size() && i < kQueixasNaMensagem; ++i)
+    texto += (i == 0 ? "" : "; ") + queixas[i];
+  if (queixas.size() > kQueixasNaMensagem) {
+    texto += " (e mais " + std::to_string(queixas.size() - kQueixasNaMensagem) + ")";
+  }
+  return texto;
+}
+
+// The index a complaint of the integrity check is about, when it is about an index's entries
+// alone; SQLite words them so since its first integrity check.
+std::optional<std::string> IndiceDaQueixa(std::string_view queixa) {
+  constexpr std::string_view kSemLinha = " missing from index ";
+  constexpr std::string_view kContagem = "wrong # of entries in index ";
+  constexpr std::string_view kRepetida = "non-unique entry in index ";
+  std::string_view indice;
+  if (queixa.substr(0, kContagem.size()) == kContagem) {
+    indice = queixa.substr(kContagem.size());
+  } else if (queixa.substr(0, kRepetida.size()) == kRepetida) {
+    indice = queixa.substr(kRepetida.size());
+  } else if (queixa.substr(0, 4) == "row ") {
+    const std::size_t fim = queixa.find(kSemLinha, 4);
+    if (fim == std::string_view::npos || !SoDigitos(queixa.substr(4, fim - 4))) {
+      return std::nullopt;
+    }
+    indice = queixa.substr(fim + kSemLinha.size());
+  } else {
+    return std::nullopt;
+  }
+  if (indice.empty() || indice.find('\n') != std::string_view::npos) return std::nullopt;
+  return std::string(indice);
 }
 
 }  // namespace
@@ -74,7 +149,7 @@ std::filesystem::path PastaDeCopias(const platform::DataRoot& raiz) {
 std::vector<CopiaGuardada> CopiasGuardadas(const std::filesystem::path& pasta) {
   struct Achada {
     CopiaGuardada copia;
-    int sequencia;
+    std::int64_t repeticao;
   };
   std::vector<Achada> achadas;
   std::error_code erro;
@@ -82,12 +157,13 @@ std::vector<CopiaGuardada> CopiasGuardadas(const std::filesystem::path& pasta) {
        it.increment(erro)) {
     if (!it->is_regular_file(erro)) continue;
     if (const auto nome = LerNome(it->path().filename().string())) {
-      achadas.push_back({{it->path(), nome->first}, nome->second});
+      achadas.push_back({{it->path(), nome->data, nome->numero}, nome->repeticao});
     }
   }
   const auto chave = [](const Achada& a) {
     const platform::LocalDateTime& d = a.copia.data;
-    return std::tuple(d.ano, d.mes, d.dia, d.hora, d.minuto, d.segundo, a.sequencia);
+    return std::tuple(a.copia.numero, d.ano, d.mes, d.dia, d.hora, d.minuto, d.segundo, a.repeticao,
+                      a.copia.arquivo.filename().string());
   };
   std::sort(achadas.begin(), achadas.end(),
             [&chave](const Achada& a, const Achada& b) { return chave(a) > chave(b); });
@@ -95,6 +171,18 @@ std::vector<CopiaGuardada> CopiasGuardadas(const std::filesystem::path& pasta) {
   for (Achada& a : achadas)
     copias.push_back(std::move(a.copia));
   return copias;
+}
+
+std::filesystem::path NomeDaProximaCopia(const std::filesystem::path& pasta,
+                                         const platform::LocalDateTime& agora) {
+  std::int64_t ultimo = 0;
+  for (const CopiaGuardada& copia : CopiasGuardadas(pasta))
+    ultimo = std::max(ultimo, copia.numero);
+  std::string numero = std::to_string(ultimo + 1);
+  if (numero.size() < kDigitosDoNumero) {
+    numero.insert(0, kDigitosDoNumero - numero.size(), '0');
+  }
+  return pasta / (kPrefixo + numero + "-" + Carimbo(agora) + kExtensao);
 }
 
 std::filesystem::path NomeLivreComDataHora(const std::filesystem::path& pasta,
@@ -123,6 +211,65 @@ std::optional<std::string> ProblemaNoArquivo(const std::filesystem::path& arquiv
   } catch (const std::exception& e) {
     return std::string(e.what());
   }
+}
+
+std::optional<std::vector<std::string>> IndicesAReconstruir(
+    const std::vector<std::string>& problemas) {
+  std::vector<std::string> indices;
+  for (const std::string& problema : problemas) {
+    const auto indice = IndiceDaQueixa(problema);
+    if (!indice) return std::nullopt;
+    if (std::find(indices.begin(), indices.end(), *indice) == indices.end()) {
+      indices.push_back(*indice);
+    }
+  }
+  return indices;
+}
+
+VerificacaoDaCopia VerificarCopia(const std::filesystem::path& arquivo,
+                                  const std::atomic<bool>* parar) {
+  VerificacaoDaCopia feita;
+  try {
+    if (auto falha = GravarNoDisco(arquivo)) {
+      feita.problema = std::move(falha);
+      return feita;
+    }
+    std::vector<std::string> problemas = ConexaoSqlite(arquivo, ConexaoSqlite::Modo::SomenteLeitura)
+                                             .ProblemasDeIntegridade(kQueixasPorRodada, parar);
+    while (!problemas.empty()) {
+      const auto indices = IndicesAReconstruir(problemas);
+      std::vector<std::string> novos;
+      if (indices) {
+        for (const std::string& indice : *indices) {
+          if (std::find(feita.indicesReconstruidos.begin(), feita.indicesReconstruidos.end(),
+                        indice) == feita.indicesReconstruidos.end()) {
+            novos.push_back(indice);
+          }
+        }
+      }
+      // Damage beyond the indexes, or in an index REINDEX rebuilt already: nothing to mend.
+      if (novos.empty()) {
+        feita.problema = Resumo(problemas);
+        return feita;
+      }
+      feita.queixas.insert(feita.queixas.end(), problemas.begin(), problemas.end());
+      ConexaoSqlite copia(arquivo, ConexaoSqlite::Modo::AbrirExistente);
+      copia.Executar("PRAGMA synchronous=FULL");
+      try {
+        copia.ReconstruirIndices(novos, parar);
+      } catch (const std::exception& e) {
+        // A UNIQUE index over rows that are not unique: the table itself is wrong.
+        feita.problema = Resumo(problemas) + " (REINDEX: " + e.what() + ")";
+        return feita;
+      }
+      feita.indicesReconstruidos.insert(feita.indicesReconstruidos.end(), novos.begin(),
+                                        novos.end());
+      problemas = copia.ProblemasDeIntegridade(kQueixasPorRodada, parar);
+    }
+  } catch (const std::exception& e) {
+    feita.problema = e.what();
+  }
+  return feita;
 }
 
 std::optional<std::string> GravarNoDisco(const std::filesystem::path& arquivo) {
@@ -168,7 +315,7 @@ CopiaDeSeguranca::CopiaDeSeguranca(BancoLocal& banco, std::filesystem::path past
                                    platform::LocalDateTime agora, int manter)
     : banco_(banco),
       pasta_(std::move(pasta)),
-      arquivo_(NomeLivreComDataHora(pasta_, kPrefixo, agora, kExtensao, {kParcial})),
+      arquivo_(NomeDaProximaCopia(pasta_, agora)),
       parcial_(arquivo_.string() + kParcial),
       manter_(std::max(manter, 1)),
       geracao_(banco.Geracao()) {}
@@ -199,11 +346,7 @@ void CopiaDeSeguranca::Iniciar() {
     return;
   }
   SoDoDono(pasta_, true);
-  // A copy cut short by a stop or a power cut is worth nothing.
-  for (std::filesystem::directory_iterator it(pasta_, erro), fim; !erro && it != fim;
-       it.increment(erro)) {
-    if (it->path().extension() == kParcial) std::filesystem::remove(it->path(), erro);
-  }
+  ApagarRestosDeCopias();
   ConexaoSqlite* origem = banco_.ConexaoAberta();
   if (origem == nullptr || banco_.Geracao() != geracao_) {
     Falhar("o banco local não está aberto");
@@ -244,11 +387,8 @@ void CopiaDeSeguranca::Copiar() {
   destino_.reset();
   // The check reads the whole copy: a thread of its own, with a connection of its own to a file
   // nobody else uses, so that the engine goes on meanwhile.
-  std::packaged_task<std::optional<std::string>()> tarefa(
-      [arquivo = parcial_, parar = &parar_]() -> std::optional<std::string> {
-        if (auto falha = GravarNoDisco(arquivo)) return falha;
-        return ProblemaNoArquivo(arquivo, parar);
-      });
+  std::packaged_task<VerificacaoDaCopia()> tarefa(
+      [arquivo = parcial_, parar = &parar_] { return VerificarCopia(arquivo, parar); });
   verificacao_ = tarefa.get_future();
   verificador_ = std::thread(std::move(tarefa));
   situacao_ = Situacao::Verificando;
@@ -257,8 +397,9 @@ void CopiaDeSeguranca::Copiar() {
 void CopiaDeSeguranca::Verificar() {
   if (verificacao_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
   verificador_.join();
-  if (const auto problema = verificacao_.get()) {
-    Falhar("a cópia não passou na verificação de integridade: " + *problema, true);
+  VerificacaoDaCopia feita = verificacao_.get();
+  if (feita.problema) {
+    Falhar("a cópia não passou na verificação de integridade: " + *feita.problema, true);
     return;
   }
   std::error_code erro;
@@ -269,6 +410,8 @@ void CopiaDeSeguranca::Verificar() {
     return;
   }
   SoDoDono(arquivo_);
+  indicesReconstruidos_ = std::move(feita.indicesReconstruidos);
+  queixas_ = std::move(feita.queixas);
   situacao_ = Situacao::Gravada;
   ApagarAntigas();
 }
@@ -294,6 +437,23 @@ void CopiaDeSeguranca::Descartar() noexcept {
   std::error_code erro;
   std::filesystem::remove(parcial_, erro);
   std::filesystem::remove(parcial_.string() + "-journal", erro);
+}
+
+void CopiaDeSeguranca::ApagarRestosDeCopias() {
+  // A copy cut short by a stop or a power cut is worth nothing, and neither is the journal its
+  // check's REINDEX left.
+  std::error_code erro;
+  for (std::filesystem::directory_iterator it(pasta_, erro), fim; !erro && it != fim;
+       it.increment(erro)) {
+    const std::string nome = it->path().filename().string();
+    for (const char* final : kRestos) {
+      if (TerminaCom(nome, final)) {
+        std::error_code remocao;
+        std::filesystem::remove(it->path(), remocao);
+        break;
+      }
+    }
+  }
 }
 
 void CopiaDeSeguranca::ApagarAntigas() noexcept {

@@ -17,9 +17,17 @@
 struct sqlite3_backup;
 
 // The backups of the local database: copies of Banco.sqlite made with SQLite's online backup
-// while the controller runs, each checked (opened, quick check) before it counts, kept in
-// <root>/ControleImpressaoKelmoraPDV/Backup as Banco-AAAAMMDD-HHMMSS.sqlite (owner-only), the
-// newest few only. A damaged store is replaced by the newest one that still passes its check.
+// while the controller runs, each checked (opened, integrity check) before it counts, kept in
+// <root>/ControleImpressaoKelmoraPDV/Backup (owner-only), the newest few only. A damaged store
+// is replaced by the newest one that still passes its check.
+//
+// A backup's name is Banco-NNNNNNNN-AAAAMMDD-HHMMSS.sqlite: NNNNNNNN, its number, one more than
+// the highest number in the folder (eight digits at least), then the machine's date and time
+// when it was made. The number says which is newer: a clock once set years ahead (a dead CMOS
+// battery) names a copy in the future, and its date would otherwise make it the newest for
+// good. The date is for people (the restore's alert shows it). Names from before the numbers,
+// Banco-AAAAMMDD-HHMMSS.sqlite and Banco-AAAAMMDD-HHMMSS-N.sqlite, still count, as older than
+// any numbered one, ordered among themselves by their date and N.
 //
 //   CopiaDeSeguranca copia(banco, PastaDeCopias(raiz), relogio.Agora(), 3);
 //   while (copia.Avancar() == CopiaDeSeguranca::Situacao::Copiando) { ... between ticks ... }
@@ -33,12 +41,17 @@ std::filesystem::path PastaDeCopias(const platform::DataRoot& raiz);
 
 struct CopiaGuardada {
   std::filesystem::path arquivo;
-  platform::LocalDateTime data;  // when it was made, from its name
+  platform::LocalDateTime data;  // when it was made by the machine's clock, from its name
+  std::int64_t numero = 0;       // its number; 0 for a name from before the numbers
 };
 
-// The finished backups in `pasta`, newest first. Files of other names (a copy cut short,
-// anything a technician left) are not listed.
+// The finished backups in `pasta`, newest first: by number, then the unnumbered ones by date.
+// Files of other names (a copy cut short, anything a technician left) are not listed.
 std::vector<CopiaGuardada> CopiasGuardadas(const std::filesystem::path& pasta);
+
+// The name of the next backup in `pasta`: the number after the highest there, and `agora`.
+std::filesystem::path NomeDaProximaCopia(const std::filesystem::path& pasta,
+                                         const platform::LocalDateTime& agora);
 
 // `pasta`/`prefixo` + "AAAAMMDD-HHMMSS" + `extensao`, with "-2", "-3"... before the extension
 // when a file of that name (or of that name plus one of `tambem`) exists already.
@@ -52,6 +65,33 @@ std::filesystem::path NomeLivreComDataHora(const std::filesystem::path& pasta,
 // what is wrong with it. `parar` set from another thread ends the check early (as a problem).
 std::optional<std::string> ProblemaNoArquivo(const std::filesystem::path& arquivo,
                                              const std::atomic<bool>* parar = nullptr);
+
+// The indexes to rebuild when every complaint of the integrity check is about the entries of
+// an index, and REINDEX mends it from the table: "row R missing from index I", "wrong # of
+// entries in index I" and "non-unique entry in index I" (the last is mended only when the
+// table's rows are unique, which REINDEX itself finds out). The names in order, once each;
+// nothing when any complaint is about anything else (pages, the file's structure, a table's
+// values), which no REINDEX mends. No complaint: no index.
+std::optional<std::vector<std::string>> IndicesAReconstruir(
+    const std::vector<std::string>& problemas);
+
+// What the check of a finished copy found.
+struct VerificacaoDaCopia {
+  // The copy is refused: why.
+  std::optional<std::string> problema;
+  // The indexes the copy had to have rebuilt (REINDEX) to pass, and what the integrity check
+  // had said of them. The store the copy came from holds the same damage.
+  std::vector<std::string> indicesReconstruidos;
+  std::vector<std::string> queixas;
+};
+
+// The whole check of a finished copy, done where nobody else uses the file: its pages written
+// to the disk, SQLite's integrity check, and damage that lies in indexes only mended on the
+// copy with REINDEX and checked again (rounds until it passes: the check names a bounded
+// number of complaints, so an index whose damage it did not reach shows in the next round).
+// `parar` set from another thread ends it early (as a problem).
+VerificacaoDaCopia VerificarCopia(const std::filesystem::path& arquivo,
+                                  const std::atomic<bool>* parar = nullptr);
 
 // Makes sure every page of the database file is on the disk, not only in the system's cache:
 // nothing when it is, else what failed.
@@ -68,9 +108,11 @@ void SoDoDono(const std::filesystem::path& caminho, bool pasta = false) noexcept
 // and commands between them: each step copies a bounded number of pages through the main
 // connection (its own commits between steps go into the copy as well; a write by another
 // connection makes SQLite start the copy over). The finished copy is checked on a thread of
-// its own with a connection of its own (seconds on a large store), then moved to its final
-// name, and the oldest backups beyond the ones to keep are deleted. A backup dropped half-way
-// (the engine stops, the store is reopened) leaves no file behind.
+// its own with a connection of its own (VerificarCopia: seconds on a large store), then moved
+// to its final name, and the oldest backups beyond the ones to keep are deleted. A backup
+// dropped half-way (the engine stops, the store is reopened) leaves no file behind; what a
+// stop or a power cut left of earlier ones (*.parcial, *.parcial-journal) goes when the next
+// begins.
 class CopiaDeSeguranca {
  public:
   enum class Situacao { Copiando, Verificando, Gravada, Falhou };
@@ -94,6 +136,14 @@ class CopiaDeSeguranca {
   // The finished copy failed its check: the pages it copied were damaged already, so the store
   // itself should be checked.
   bool OrigemSuspeita() const { return origemSuspeita_; }
+  // Once Gravada: the indexes the copy had rebuilt to pass its check. The store's own are
+  // damaged the same way (its queries that use them miss rows) and want the same REINDEX on
+  // the main connection (ConexaoSqlite::ReconstruirIndices), by the engine between ticks.
+  const std::vector<std::string>& IndicesAReconstruirNoBanco() const {
+    return indicesReconstruidos_;
+  }
+  // What the integrity check said of those indexes.
+  const std::vector<std::string>& QueixasDosIndices() const { return queixas_; }
   // The last step found the store locked by another program and copied nothing.
   bool AguardandoTrava() const { return aguardandoTrava_; }
   // Pages copied so far and in all, from SQLite's backup.
@@ -107,6 +157,7 @@ class CopiaDeSeguranca {
   void Falhar(std::string mensagem, bool origemSuspeita = false);
   void Descartar() noexcept;
   void ApagarAntigas() noexcept;
+  void ApagarRestosDeCopias();
 
   BancoLocal& banco_;
   std::filesystem::path pasta_;
@@ -120,12 +171,14 @@ class CopiaDeSeguranca {
   bool aguardandoTrava_ = false;
   int copiadas_ = 0;
   int total_ = 0;
+  std::vector<std::string> indicesReconstruidos_;
+  std::vector<std::string> queixas_;
 
   std::unique_ptr<ConexaoSqlite> destino_;
   sqlite3_backup* copia_ = nullptr;
 
   std::atomic<bool> parar_{false};
-  std::future<std::optional<std::string>> verificacao_;
+  std::future<VerificacaoDaCopia> verificacao_;
   std::thread verificador_;
 };
 

@@ -4,7 +4,9 @@
 #include <future>
 
 #include "app/engine/motor.h"
+#include "store/conexao_sqlite.h"
 #include "support/ambiente_de_teste.h"
+#include "support/danificar_banco.h"
 #include "support/simulator_fixture.h"
 
 namespace kelmora::app {
@@ -131,6 +133,99 @@ TEST_F(ControllerTest, EngineRunsTicksOneIntervalApartAndCommandsBetweenThem) {
   std::lock_guard trava(mutex);
   // The next tick comes a whole interval after the end of the previous one.
   EXPECT_GE(fins[1] - fins[0], 1s);
+}
+
+// The work the engine does in its pauses, done here on the test's thread until nothing more is
+// due now (a failed backup's next try waits on the test's clock, which stands still).
+void PausasDoMotor(Controlador& c) {
+  const auto limite = std::chrono::steady_clock::now() + 30s;
+  while (c.Copias().TemTrabalho() && c.Copias().Espera() < 1s &&
+         std::chrono::steady_clock::now() < limite) {
+    std::this_thread::sleep_for(c.Copias().Espera());
+    c.Copias().Trabalhar();
+  }
+}
+
+// A backup that fails (here the backups' folder cannot be made) is tried again a minute later,
+// then after a pause that doubles while it keeps failing, and not before; once it works, the
+// next failure waits a minute again.
+TEST_F(ControllerTest, AFailedBackupIsTriedAgainAfterAPause) {
+  Iniciado()->Configuracoes().Salvar(Valida());
+  const std::filesystem::path pasta = store::PastaDeCopias(raiz);
+  std::ofstream(pasta) << "no lugar da pasta";
+  const auto falhas = [this] {
+    std::size_t n = 0;
+    for (const std::string& linha : log.Mensagens(kPassoCopiaDeSeguranca))
+      n += linha.rfind("Except : ", 0) == 0 ? 1 : 0;
+    return n;
+  };
+
+  auto c = Iniciado();  // a backup is due once the start-up loading ran
+  PausasDoMotor(*c);
+  ASSERT_EQ(falhas(), 1u) << ::testing::PrintToString(log.Mensagens(kPassoCopiaDeSeguranca));
+  EXPECT_TRUE(c->Copias().TemTrabalho());
+  EXPECT_EQ(c->Copias().Espera(), 60s);
+  relogio.Definir({2026, 12, 14, 16, 4, 17, 42});
+  EXPECT_EQ(c->Copias().Espera(), 1s);
+  c->Copias().Trabalhar();
+  EXPECT_EQ(falhas(), 1u);
+
+  relogio.Definir({2026, 12, 14, 16, 4, 18, 42});
+  PausasDoMotor(*c);
+  ASSERT_EQ(falhas(), 2u);
+  EXPECT_EQ(c->Copias().Espera(), 120s);
+
+  std::filesystem::remove(pasta);
+  relogio.Definir({2026, 12, 14, 16, 6, 18, 42});
+  PausasDoMotor(*c);
+  EXPECT_EQ(falhas(), 2u);
+  EXPECT_EQ(store::CopiasGuardadas(pasta).size(), 1u);
+  EXPECT_FALSE(c->Copias().TemTrabalho());
+
+  std::filesystem::remove_all(pasta);
+  std::ofstream(pasta) << "no lugar da pasta";
+  c->Estado().copiaPedida = true;
+  PausasDoMotor(*c);
+  EXPECT_EQ(falhas(), 3u);
+  EXPECT_EQ(c->Copias().Espera(), 60s);
+  // A clock set back meanwhile does not hold the next try off for good.
+  relogio.Definir({2026, 12, 14, 15, 0, 0, 0});
+  EXPECT_EQ(c->Copias().Espera(), 0s);
+}
+
+// The store's index of pending items fell behind its table: the backup's check finds it, the
+// copy is mended, the store is mended between ticks on the main connection, and the activity
+// log says what the check found. The items the index had lost are found through it again.
+TEST_F(ControllerTest, ABackupThatRebuildsIndexesRebuildsTheStoresToo) {
+  Iniciado()->Configuracoes().Salvar(Valida());
+  std::vector<std::string> itens;
+  for (int item = 1; item <= 3; ++item) {
+    itens.push_back(
+        "insert into COMANDAPRODUTO (CODIGOCOMANDA, NUMERO, CODIGOCOMANDAPRODUTO) values (7, 1, " +
+        std::to_string(item) + ")");
+  }
+  testing::DesatualizarIndice(raiz.ArquivoBanco(), "IDX_COMANDAPRODUTO_PENDENTE", itens);
+  const std::string pendentes =
+      "select count(*) from COMANDAPRODUTO indexed by IDX_COMANDAPRODUTO_PENDENTE where "
+      "coalesce(IMPRESSO,0)=0 and CODIGOCOMANDA=7 and NUMERO=1";
+
+  auto c = Iniciado();
+  store::ConexaoSqlite& banco = *c->Estado().banco.ConexaoAberta();
+  ASSERT_EQ(store::ComoInteiro(store::ComandoSql(banco, pendentes).PrimeiroValor()), 0);
+  PausasDoMotor(*c);
+  const auto copias = store::CopiasGuardadas(store::PastaDeCopias(raiz));
+  ASSERT_EQ(copias.size(), 1u);
+  const std::string indice = "IDX_COMANDAPRODUTO_PENDENTE";
+  EXPECT_EQ(log.Mensagens(kPassoCopiaDeSeguranca),
+            (std::vector<std::string>{
+                "Índices danificados reconstruídos (REINDEX) na cópia e no banco local : " +
+                    indice + " ; integrity_check : row 1 missing from index " + indice +
+                    "; row 2 missing from index " + indice + "; row 3 missing from index " +
+                    indice + "; wrong # of entries in index " + indice,
+                "Cópia de segurança gravada : " + copias[0].arquivo.string()}));
+  EXPECT_EQ(store::ComoInteiro(store::ComandoSql(banco, pendentes).PrimeiroValor()), 3);
+  EXPECT_TRUE(banco.ProblemasDeIntegridade(100).empty());
+  EXPECT_FALSE(c->Copias().TemTrabalho());
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <string>
 #include <system_error>
 
+#include "store/conexao_sqlite.h"
+
 namespace kelmora::testing {
 
 namespace {
@@ -51,6 +53,43 @@ void Danificar(const std::filesystem::path& arquivo, Dano dano) {
       std::filesystem::resize_file(arquivo, tamanho / 2);
       return;
   }
+}
+
+void DesatualizarIndice(const std::filesystem::path& arquivo, const std::string& indice,
+                        const std::vector<std::string>& comandos) {
+  using store::ComandoSql;
+  using store::ConexaoSqlite;
+  // The index's row of the schema, as it stands.
+  std::vector<store::FieldValue> linha;
+  {
+    ConexaoSqlite conexao(arquivo, ConexaoSqlite::Modo::AbrirExistente);
+    ComandoSql consulta(conexao,
+                        "select type, name, tbl_name, rootpage, sql from sqlite_master "
+                        "where type='index' and name=:N");
+    consulta.Vincular("N", store::FieldValue(indice));
+    store::RecordSet achado = consulta.Abrir();
+    if (achado.Quantidade() != 1) throw std::runtime_error("no index " + indice);
+    for (const char* campo : {"type", "name", "tbl_name", "rootpage", "sql"})
+      linha.push_back(achado.ValorDe(campo));
+    conexao.Executar("PRAGMA writable_schema=ON");
+    ComandoSql tira(conexao, "delete from sqlite_master where type='index' and name=:N");
+    tira.Vincular("N", store::FieldValue(indice));
+    tira.Executar();
+  }
+  // A connection opened now reads the schema without the index, so it leaves its pages alone
+  // (and, as they are not free, never reuses them).
+  {
+    ConexaoSqlite conexao(arquivo, ConexaoSqlite::Modo::AbrirExistente);
+    for (const std::string& comando : comandos)
+      conexao.Executar(comando);
+  }
+  ConexaoSqlite conexao(arquivo, ConexaoSqlite::Modo::AbrirExistente);
+  conexao.Executar("PRAGMA writable_schema=ON");
+  ComandoSql volta(conexao, "insert into sqlite_master values (:T, :N, :TB, :R, :S)");
+  const char* parametros[] = {"T", "N", "TB", "R", "S"};
+  for (std::size_t i = 0; i < linha.size(); ++i)
+    volta.Vincular(parametros[i], linha[i]);
+  volta.Executar();
 }
 
 const char* NomeDoDano(Dano dano) {
