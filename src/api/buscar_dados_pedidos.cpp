@@ -59,8 +59,7 @@ void LerAdicional(const JsonValue& sub, int codigoPedido, store::RecordSet& subP
 
 }  // namespace
 
-void LerPedido(const LeituraDaLista& leitura, const JsonValue& pedido, int codigo,
-               store::RecordSet& rs) {
+void LerPedido(LeituraDaLista& leitura, const JsonValue& pedido, int codigo, store::RecordSet& rs) {
   rs.DefinirInteiro("CodigoPedido", codigo);
   rs.DefinirInteiro("CodigoPedidoIFood", CapturarValorJsonI(pedido, "CodigoPedidoIFood"));
   DefinirDataHoraOuNulo(rs, "Data", CapturarValorJsonD(pedido, "Data"));

@@ -20,7 +20,7 @@ bool BuscarDadosPedidos(const ContextoDoServico& ctx, store::RecordSets& sets,
 
 // One order object, whose code is `codigo`, into the current row of RMDPedidos (the caller
 // appends and posts it); a payment that is not an object is logged and skipped.
-void LerPedido(const LeituraDaLista& leitura, const JsonValue& pedido, int codigo,
+void LerPedido(LeituraDaLista& leitura, const JsonValue& pedido, int codigo,
                store::RecordSet& rmdPedidos);
 
 // The items and add-ons of one order; an order whose items cannot be read is logged and

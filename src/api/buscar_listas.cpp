@@ -66,6 +66,7 @@ bool BuscarListas(const ContextoDoServico& ctx, const TipoDeDownload& tipo,
         if (codigo) lerElemento(leitura, valor, *codigo, sets);
       }
       leitura.AlertarCodigosRecusados();
+      etapas.ListaLida(leitura.Inteira());
       if (tipo.terminoAntesDaGravacao && i + 1 == caminhos.size()) ctx.Log(passo, tipo.logTermino);
       if (!(sets.*tipo.conjuntos.front()).Vazio()) (etapas.*tipo.gravar)();
       (etapas.*tipo.imprimir)();
@@ -123,6 +124,7 @@ void LerItens(LeituraDaLista& leitura, const ListaDeItens& lista, const JsonValu
     // Orders end their items with the comanda items' line: support scripts look for it.
     ctx.Log("BuscaDadosComandaProduto", "ListaComandaProdutos Fim");
   } catch (const std::exception& e) {
+    leitura.MarcarIncompleta();
     ctx.Log(lista.passo, rotulo + " Except : " + e.what());
   }
 }

@@ -8,6 +8,9 @@ namespace kelmora::api {
 class EtapasDoCiclo {
  public:
   virtual ~EtapasDoCiclo() = default;
+  // A list arrived and was read: `inteira` when every element of it became a row. Before the
+  // steps that follow it.
+  virtual void ListaLida(bool /*inteira*/) {}
   virtual void GravarBancoLocal() = 0;
   virtual void BuscarDadosImpressao() = 0;
   virtual void RegistraImpressoProdutoSemGrupo() = 0;

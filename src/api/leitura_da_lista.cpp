@@ -29,8 +29,9 @@ std::string PosicaoNaLista(std::string_view onde, std::size_t posicao) {
 }
 
 bool LeituraDaLista::Objeto(const JsonValue& valor, std::string_view passo, std::string_view onde,
-                            std::size_t posicao) const {
+                            std::size_t posicao) {
   if (valor.EObjeto()) return true;
+  inteira_ = false;
   ctx_.Log(passo, PosicaoNaLista(onde, posicao) + " : elemento ignorado, " + Descrever(valor) +
                       " não é um objeto");
   return false;
@@ -42,6 +43,7 @@ std::optional<int> LeituraDaLista::Codigo(const JsonValue& objeto, std::string_v
   const std::optional<std::int64_t> codigo = CapturarValorJsonI64(objeto, membro);
   if (codigo && *codigo > 0 && *codigo <= kMaiorCodigo) return static_cast<int>(*codigo);
   const JsonValue* valor = objeto.Membro(membro);
+  inteira_ = false;
   std::string motivo;
   if (valor == nullptr) {
     motivo = std::string(membro) + " ausente";

@@ -31,7 +31,7 @@ class LeituraDaLista {
   // Whether element `posicao` (from 1) of the list `onde` names ("ListaComandas", "ListaProduto
   // do pedido 500") is an object; when not, it is logged under `passo` as skipped.
   bool Objeto(const JsonValue& valor, std::string_view passo, std::string_view onde,
-              std::size_t posicao) const;
+              std::size_t posicao);
 
   // The member `membro` of `objeto` as the code of a row: a whole number from 1 to
   // kMaiorCodigo. Anything else is logged under `passo`, naming the element (`onde` and
@@ -44,10 +44,17 @@ class LeituraDaLista {
   // The connection alert naming every element skipped for its code, if there was one.
   void AlertarCodigosRecusados() const;
 
+  // Part of the answer could not be read (an element, or the items of one, skipped): the rows
+  // read are not all the service listed.
+  void MarcarIncompleta() { inteira_ = false; }
+  // Every element of the answer was read into a row.
+  bool Inteira() const { return inteira_; }
+
  private:
   const ContextoDoServico& ctx_;
   std::string caminho_;
   std::vector<std::string> recusados_;
+  bool inteira_ = true;
 };
 
 // "ListaProduto do pedido 500, posição 2".

@@ -4,6 +4,7 @@
 #include <functional>
 #include <set>
 #include <tuple>
+#include <vector>
 
 #include "dispatch/alertas_de_impressao.h"
 #include "dispatch/anexar_adicionais.h"
@@ -122,6 +123,47 @@ void CicloDeImpressao::TicketTerminado(FilasDeImpressao& filas,
   // A stop leaves the report to the next start: the service keeps listing the items, and they
   // are reported again then.
   if (!ctx_.Parando()) Confirmar(pedido);
+}
+
+int CicloDeImpressao::MarcarNaoListados(const store::RecordSet& baixados) {
+  // The downloaded rows' keys and the stored lines' marking keys name the same item in the
+  // same order (TipoDeTicket: chavesDoBaixado, vinculosMarcar).
+  std::set<std::vector<std::int64_t>> listados;
+  std::vector<std::size_t> colunas;
+  for (const char* chave : tipo_.chavesDoBaixado)
+    colunas.push_back(baixados.IndiceDoCampo(chave));
+  for (std::size_t linha = 0; linha < baixados.Quantidade(); ++linha) {
+    std::vector<std::int64_t> chave;
+    for (const std::size_t coluna : colunas)
+      chave.push_back(store::ComoInteiro(baixados.Celula(linha, coluna)));
+    listados.insert(std::move(chave));
+  }
+  store::RecordSet pendentes = ctx_.banco.Preparar(tipo_.consultaTodosPendentes).Abrir();
+  store::RecordSet naoListados = pendentes;
+  naoListados.Esvaziar();
+  // The query gives item lines only (add-ons have no mark of their own).
+  for (std::size_t linha = 0; linha < pendentes.Quantidade(); ++linha) {
+    std::vector<std::int64_t> chave;
+    for (const auto& [parametro, campo] : tipo_.vinculosMarcar)
+      chave.push_back(store::ComoInteiro(pendentes.Celula(linha, pendentes.IndiceDoCampo(campo))));
+    if (listados.count(chave) != 0) continue;
+    pendentes.MoverPara(linha);
+    naoListados.CopiarLinha(pendentes);
+  }
+  if (naoListados.Vazio()) return 0;
+  store::RecordSet& pedido = ctx_.sets.RMDPedido;
+  pedido.DefinirOrdem("");
+  pedido.Esvaziar();
+  pedido.CopiarDados(naoListados);
+  if (!MarcarImpressos()) return -1;
+  for (naoListados.Primeiro(); !naoListados.Fim(); naoListados.Proximo()) {
+    ctx_.Log(tipo_.passoMarcacao, std::string(tipo_.entidade) + " : " +
+                                      naoListados.Texto("Numero") + " item " +
+                                      naoListados.Texto("CodigoComandaProduto") +
+                                      " marcado sem imprimir : pendente na cópia restaurada e já "
+                                      "não listado pelo KelmoraPDV");
+  }
+  return static_cast<int>(naoListados.Quantidade());
 }
 
 void CicloDeImpressao::RegistrarItensSemImpressora() {

@@ -43,6 +43,11 @@ class CicloDeImpressao {
   // Marks the rows of `itens` as printed and tells the service they went out, without a
   // ticket. Returns how many reports the service refused or did not get.
   int MarcarEConfirmarSemTicket(store::RecordSet& itens);
+  // After a restore: the stored items the restored copy holds as pending that the service no
+  // longer lists in `baixados` (the kind's item rows of a download read whole) printed and were
+  // confirmed since the copy was made, or are gone: they are marked without a ticket and
+  // without a report, each logged. Returns how many; -1 when the database refused the marking.
+  int MarcarNaoListados(const store::RecordSet& baixados);
   // Marks every item line of RMDPedido as printed, in one transaction (add-on lines have no
   // mark). False when the database refused it: the error is logged, shown on the screen log
   // and rolled back.

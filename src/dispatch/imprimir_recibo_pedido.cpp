@@ -199,6 +199,26 @@ std::optional<std::string> AtualizarPedidoImpressoBancoLocal(const ContextoDeImp
   }
 }
 
+int MarcarRecibosNaoListados(const ContextoDeImpressao& ctx, const store::RecordSet& pedidos) {
+  std::set<std::int64_t> listados;
+  const std::size_t coluna = pedidos.IndiceDoCampo("CodigoPedido");
+  for (std::size_t linha = 0; linha < pedidos.Quantidade(); ++linha)
+    listados.insert(store::ComoInteiro(pedidos.Celula(linha, coluna)));
+  store::RecordSet semRecibo = ctx.banco.Preparar(kPedidosSemRecibo).Abrir();
+  int marcados = 0;
+  for (semRecibo.Primeiro(); !semRecibo.Fim(); semRecibo.Proximo()) {
+    const int codigo = semRecibo.Inteiro("CODIGOPEDIDO");
+    if (listados.count(codigo) != 0) continue;
+    if (AtualizarPedidoImpressoBancoLocal(ctx, codigo)) return -1;
+    ctx.Log("AtualizarPedidoImpressoBancoLocal",
+            "Recibo Pedido : " + std::to_string(codigo) +
+                " marcado sem imprimir : pendente na cópia restaurada e já não listado pelo "
+                "KelmoraPDV");
+    ++marcados;
+  }
+  return marcados;
+}
+
 std::optional<std::string> FaltaNaImpressoraDoRecibo(const store::Configuracao& configuracao) {
   if (Aparado(configuracao.Impressora).empty()) {
     return "Informe a impressora do comprovante delivery nas configurações (Nome da "

@@ -33,6 +33,12 @@ bool ImprimirReciboPedido(const ContextoDeImpressao& ctx, int codigoPedido);
 std::optional<std::string> AtualizarPedidoImpressoBancoLocal(const ContextoDeImpressao& ctx,
                                                              int codigoPedido);
 
+// After a restore: the receipts the restored copy holds as not printed, of orders the service no
+// longer lists in `pedidos` (the order rows of a download read whole): they printed since the
+// copy was made (the order went on and out of the lists), so they are marked without printing,
+// each logged. Returns how many; -1 when the database refused a marking.
+int MarcarRecibosNaoListados(const ContextoDeImpressao& ctx, const store::RecordSet& pedidos);
+
 // What the settings lack for a receipt to print (the printer's port, a model it prints with),
 // in words for the operator; nothing when they have it.
 std::optional<std::string> FaltaNaImpressoraDoRecibo(const store::Configuracao& configuracao);

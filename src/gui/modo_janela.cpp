@@ -76,7 +76,7 @@ int Janela(const app::CommandLine& linha, std::istream&, std::ostream&, std::ost
 
   std::filesystem::create_directories(raiz.PastaPrograma());
   std::unique_ptr<platform::InstanciaUnica> instancia =
-      platform::TentarInstanciaUnica(raiz.PastaPrograma() / "ControleImpressaoKelmoraPDV.lock");
+      platform::TentarInstanciaUnica(raiz.TravaDoControlador());
   if (!instancia && !raiz.MultiplasInstanciasPermitidas()) {
     QMessageBox::information(nullptr, QStringLiteral("Programa já aberto"),
                              QStringLiteral("Este programa já está aberto."));
@@ -89,8 +89,9 @@ int Janela(const app::CommandLine& linha, std::istream&, std::ostream&, std::ost
   // The first start from this data root makes the desktop start the window at login.
   app::AgendarInicioAutomatico(raiz, dependencias.log);
   dependencias.vistas = &console;
-  app::Motor motor(dependencias, app::OpcoesDoControlador{linha.Valor("--api-url"),
-                                                          linha.Valor("--ca-file"), intervalo});
+  app::Motor motor(dependencias,
+                   app::OpcoesDoControlador{linha.Valor("--api-url"), linha.Valor("--ca-file"),
+                                            intervalo, instancia != nullptr});
   TFPrincipalCI janela(motor, console);
   // On Windows the window's creation also writes the runtime libraries it lacks and, at the
   // first start from this program folder, sets up the logon task, whose registration asks for

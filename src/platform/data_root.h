@@ -21,6 +21,7 @@ class DataRoot {
   static constexpr const char* kPastaPrograma = "ControleImpressaoKelmoraPDV";
   static constexpr const char* kPastaLog = "Log";
   static constexpr const char* kArquivoBanco = "Banco.sqlite";
+  static constexpr const char* kArquivoTravaDoControlador = "ControleImpressaoKelmoraPDV.lock";
 
   DataRoot(std::filesystem::path raiz, std::filesystem::path temp);
 
@@ -33,6 +34,10 @@ class DataRoot {
   std::filesystem::path PastaLog() const { return raiz_ / kPastaLog; }
   std::filesystem::path PastaPrograma() const { return raiz_ / kPastaPrograma; }
   std::filesystem::path ArquivoBanco() const { return PastaPrograma() / kArquivoBanco; }
+  // The lock file one controller holds while it polls this root (platform/instancia_unica.h).
+  std::filesystem::path TravaDoControlador() const {
+    return PastaPrograma() / kArquivoTravaDoControlador;
+  }
 
   bool MultiplasInstanciasPermitidas() const;
   bool LogDesabilitado() const;

@@ -1,11 +1,14 @@
 #include "store/banco_local.h"
 
+#include <sqlite3.h>
+
 #include <filesystem>
 #include <string>
 #include <system_error>
 
 #include "platform/texto_do_erro.h"
 #include "store/esquema.h"
+#include "store/substituir_banco_danificado.h"
 
 namespace kelmora::store {
 
@@ -16,8 +19,16 @@ BancoLocal::BancoLocal(platform::DataRoot raiz, platform::ActivityLog& log,
 bool BancoLocal::ConectarBanco(Verificacao verificacao) {
   const std::filesystem::path arquivo = raiz_.ArquivoBanco();
   std::error_code erro;
-  const bool existia = std::filesystem::exists(arquivo, erro);
   Desconectar();
+  // A restore that a stop cut short left the restored copy beside a missing store: it takes its
+  // place before anything would make a new, empty store.
+  if (!std::filesystem::exists(arquivo, erro) && RetomarRestauracao(raiz_)) {
+    log_.RegistrarLog(kFormularioPrincipal, "ConectarBanco",
+                      "Restauração interrompida concluída: a cópia restaurada foi posta no lugar "
+                      "de " +
+                          arquivo.string());
+  }
+  const bool existia = std::filesystem::exists(arquivo, erro);
   if (existia) {
     conexao_ =
         std::make_unique<ConexaoSqlite>(arquivo, ConexaoSqlite::Modo::AbrirExistente, espera_);
@@ -38,6 +49,16 @@ bool BancoLocal::ConectarBanco(Verificacao verificacao) {
   }
   CriarIndices();
   return existia;
+}
+
+bool BancoLocal::ArquivoMovido() noexcept {
+  if (!conexao_) return false;
+  int movido = 0;
+  if (sqlite3_file_control(conexao_->Bruto(), "main", SQLITE_FCNTL_HAS_MOVED, &movido) !=
+      SQLITE_OK) {
+    return false;
+  }
+  return movido != 0;
 }
 
 void BancoLocal::ConferirArquivo(Verificacao verificacao) {

@@ -55,6 +55,10 @@ class BancoLocal {
   // dropped first, and with Integridade the quick check as well: a file damaged since the last
   // statement fails here (ErroBanco::Danificado()) before a step works on it.
   void ConferirArquivo(Verificacao verificacao = Verificacao::Abertura);
+  // Whether the file this connection opened was renamed or removed since (another program put
+  // another file in its place): its writes fail from then on, and the connection must be opened
+  // again on the file that stands there now.
+  bool ArquivoMovido() noexcept;
   // What a statement on this connection reported when it found the file damaged, since the
   // connection opened; nothing when none did.
   std::optional<std::string> Dano() const {

@@ -111,8 +111,10 @@ void GravacaoBancoLocal::LinhaDeTela(std::string_view texto) {
   console_.AdicionarLinhaLog(platform::LinhaDoLogDeTela(relogio_.Agora(), formatos_, texto));
 }
 
-void GravacaoBancoLocal::Gravar(const TipoDeGravacao& tipo, const RecordSet& cabecalhos,
-                                const RecordSet& itens, const RecordSet& adicionais) {
+std::optional<std::string> GravacaoBancoLocal::Gravar(const TipoDeGravacao& tipo,
+                                                      const RecordSet& cabecalhos,
+                                                      const RecordSet& itens,
+                                                      const RecordSet& adicionais) {
   console_.AtualizarStatus(tipo.status);
   LinhaDeTela(tipo.passoInicio);
   log_.RegistrarLog(kFormularioPrincipal, tipo.passoLogInicio, "Inicio");
@@ -125,16 +127,18 @@ void GravacaoBancoLocal::Gravar(const TipoDeGravacao& tipo, const RecordSet& cab
             tipo.adicionais.insercao);
     banco_.Confirmar();
     log_.RegistrarLog(kFormularioPrincipal, tipo.passoFim, "Fim");
+    return std::nullopt;
   } catch (const std::exception& e) {
     banco_.Desfazer();
     log_.RegistrarLog(kFormularioPrincipal, tipo.passoErro, std::string("Except : ") + e.what());
     LinhaDeTela(std::string(tipo.passoFim) + " " + e.what());
+    return std::string(e.what());
   }
 }
 
-void GravacaoBancoLocal::GravarBancoLocal(const RecordSet& rmdComanda,
-                                          const RecordSet& rmdComandaProduto,
-                                          const RecordSet& rmdComandaSubProdutos) {
+std::optional<std::string> GravacaoBancoLocal::GravarBancoLocal(
+    const RecordSet& rmdComanda, const RecordSet& rmdComandaProduto,
+    const RecordSet& rmdComandaSubProdutos) {
   // The step names are those support technicians search for, misspellings included.
   static const TipoDeGravacao kComandas{
       "Gravando Comandas no banco local...",
@@ -145,12 +149,12 @@ void GravacaoBancoLocal::GravarBancoLocal(const RecordSet& rmdComanda,
       {kSondaComanda, std::nullopt, kInsereComanda},
       {kSondaComandaProduto, kAtualizaComandaProduto, kInsereComandaProduto},
       {kSondaComandaSubProduto, kAtualizaComandaSubProduto, kInsereComandaSubProduto}};
-  Gravar(kComandas, rmdComanda, rmdComandaProduto, rmdComandaSubProdutos);
+  return Gravar(kComandas, rmdComanda, rmdComandaProduto, rmdComandaSubProdutos);
 }
 
-void GravacaoBancoLocal::GravarPedidosBancoLocal(const RecordSet& rmdPedidos,
-                                                 const RecordSet& rmdPedidosProdutos,
-                                                 const RecordSet& rmdPedidosSubProdutos) {
+std::optional<std::string> GravacaoBancoLocal::GravarPedidosBancoLocal(
+    const RecordSet& rmdPedidos, const RecordSet& rmdPedidosProdutos,
+    const RecordSet& rmdPedidosSubProdutos) {
   static const TipoDeGravacao kPedidos{
       "Gravando Pedidos no banco local...",
       "GravarPedidosBancoLocal",
@@ -160,7 +164,7 @@ void GravacaoBancoLocal::GravarPedidosBancoLocal(const RecordSet& rmdPedidos,
       {kSondaPedido, std::nullopt, kInserePedido},
       {kSondaPedidoProduto, kAtualizaPedidoProduto, kInserePedidoProduto},
       {kSondaPedidoSubProduto, kAtualizaPedidoSubProduto, kInserePedidoSubProduto}};
-  Gravar(kPedidos, rmdPedidos, rmdPedidosProdutos, rmdPedidosSubProdutos);
+  return Gravar(kPedidos, rmdPedidos, rmdPedidosProdutos, rmdPedidosSubProdutos);
 }
 
 }  // namespace kelmora::store

@@ -35,19 +35,23 @@ class GravacaoBancoLocal {
                      const platform::Clock& relogio, platform::RegionalFormats formatos = {});
 
   // RMDComanda -> COMANDA, RMDComandaProduto -> COMANDAPRODUTO,
-  // RMDComandaSubProdutos -> COMANDASUBPRODUTO.
-  void GravarBancoLocal(const RecordSet& rmdComanda, const RecordSet& rmdComandaProduto,
-                        const RecordSet& rmdComandaSubProdutos);
-  void GravarBancoLocal(const RecordSets& sets) {
-    GravarBancoLocal(sets.RMDComanda, sets.RMDComandaProduto, sets.RMDComandaSubProdutos);
+  // RMDComandaSubProdutos -> COMANDASUBPRODUTO. Each returns the error that rolled the merge
+  // back, if one did.
+  std::optional<std::string> GravarBancoLocal(const RecordSet& rmdComanda,
+                                              const RecordSet& rmdComandaProduto,
+                                              const RecordSet& rmdComandaSubProdutos);
+  std::optional<std::string> GravarBancoLocal(const RecordSets& sets) {
+    return GravarBancoLocal(sets.RMDComanda, sets.RMDComandaProduto, sets.RMDComandaSubProdutos);
   }
 
   // RMDPedidos -> PEDIDO, RMDPedidosProdutos -> PEDIDOPRODUTO,
   // RMDPedidosSubProdutos -> PEDIDOSUBPRODUTO.
-  void GravarPedidosBancoLocal(const RecordSet& rmdPedidos, const RecordSet& rmdPedidosProdutos,
-                               const RecordSet& rmdPedidosSubProdutos);
-  void GravarPedidosBancoLocal(const RecordSets& sets) {
-    GravarPedidosBancoLocal(sets.RMDPedidos, sets.RMDPedidosProdutos, sets.RMDPedidosSubProdutos);
+  std::optional<std::string> GravarPedidosBancoLocal(const RecordSet& rmdPedidos,
+                                                     const RecordSet& rmdPedidosProdutos,
+                                                     const RecordSet& rmdPedidosSubProdutos);
+  std::optional<std::string> GravarPedidosBancoLocal(const RecordSets& sets) {
+    return GravarPedidosBancoLocal(sets.RMDPedidos, sets.RMDPedidosProdutos,
+                                   sets.RMDPedidosSubProdutos);
   }
 
  private:
@@ -71,8 +75,8 @@ class GravacaoBancoLocal {
     ComandosDaTabela adicionais;
   };
 
-  void Gravar(const TipoDeGravacao& tipo, const RecordSet& cabecalhos, const RecordSet& itens,
-              const RecordSet& adicionais);
+  std::optional<std::string> Gravar(const TipoDeGravacao& tipo, const RecordSet& cabecalhos,
+                                    const RecordSet& itens, const RecordSet& adicionais);
   void LinhaDeTela(std::string_view texto);
 
   BancoLocal& banco_;

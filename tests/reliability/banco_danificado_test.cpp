@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <thread>
 
 #include "app/engine/recuperar_banco.h"
 #include "app/road_fixture.h"
 #include "cenario_cozinha_bar.h"
+#include "harness/child_process.h"
 #include "loja_fixture.h"
 #include "platform/regional_formats.h"
+#include "store/conferencia_apos_restauracao.h"
 #include "store/copia_de_seguranca.h"
+#include "store/substituir_banco_danificado.h"
 #include "support/danificar_banco.h"
 
 namespace kelmora::app {
@@ -123,6 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Danos, BancoDanificadoNaPartida,
 void FazerCopias(Controlador& c) {
   const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (c.Copias().TemTrabalho() && std::chrono::steady_clock::now() < limite) {
+    // A backup that failed waits a minute or more for its retry: not here.
+    if (c.Copias().Espera() > std::chrono::seconds(1)) break;
     std::this_thread::sleep_for(c.Copias().Espera());
     c.Copias().Trabalhar();
   }
@@ -256,6 +264,235 @@ TEST(BancoDanificadoNoSubcomando, RestoresTheBackupBeforeItActs) {
       << lista.saida;
   EXPECT_NE(lista.saida.find("Restaurada a cópia de segurança de "), std::string::npos);
   EXPECT_EQ(Guardados(raiz).size(), 1u);
+}
+
+// A backup made at a start holds as pending what was pending then; what printed and was confirmed
+// after it must not print again when that backup is restored: the service no longer lists it.
+TEST(RestauracaoDepoisDeImprimir, ItemsPrintedAndConfirmedSinceTheBackupDoNotPrintAgain) {
+  Loja loja;
+  const platform::DataRoot raiz = platform::DataRoot::Resolver(loja.dados);
+  ASSERT_EQ(loja.Configurar().status, 0);
+  for (int c = 1; c <= 4; ++c)
+    loja.sim->Estado().AdicionarComandas(Comanda(c, 10 + c, loja.cozinha.PortaTcp()));
+  // The kitchen printer off: the four items are stored, pending.
+  ASSERT_EQ(loja.cozinha.Comando("estado recusando").rfind("ok", 0), 0u);
+  ASSERT_EQ(testing::Executar(loja.Headless({"--ticks", "1", "--intervalo", "1"})).status, 0);
+  // On again: this start's backup holds them pending; the tick prints and confirms them.
+  ASSERT_EQ(loja.cozinha.Comando("estado online").rfind("ok", 0), 0u);
+  const auto imprime = testing::Executar(loja.Headless({"--ticks", "1", "--intervalo", "1"}));
+  ASSERT_EQ(imprime.status, 0) << imprime.saida;
+  Loja::AguardarConexoesFechadas(loja.cozinha);
+  ASSERT_EQ(loja.Codigos("itensComandaConfirmados"), (std::set<int>{11, 12, 13, 14}));
+  ASSERT_EQ(Estrada::Trabalhos(loja.cozinha), 4);
+
+  testing::Danificar(raiz.ArquivoBanco(), Dano::Cabecalho);
+  loja.sim->Estado().AdicionarComandas(Comanda(5, 15, loja.cozinha.PortaTcp()));
+  const auto depois = testing::Executar(loja.Headless({"--ticks", "2", "--intervalo", "1"}));
+  ASSERT_EQ(depois.status, 0) << depois.saida;
+  Loja::AguardarConexoesFechadas(loja.cozinha);
+
+  EXPECT_NE(depois.saida.find("Restaurada a cópia de segurança de "), std::string::npos)
+      << depois.saida;
+  EXPECT_NE(depois.saida.find("Só podem sair mais uma vez os itens impressos e ainda não "
+                              "confirmados ao KelmoraPDV quando o banco foi danificado."),
+            std::string::npos)
+      << depois.saida;
+  for (int item = 11; item <= 14; ++item)
+    EXPECT_EQ(NoPapel(loja.cozinha, item), 1) << item;
+  EXPECT_EQ(NoPapel(loja.cozinha, 15), 1);
+  EXPECT_EQ(Estrada::Trabalhos(loja.cozinha), 5);
+  EXPECT_EQ(loja.Marca("COMANDAPRODUTO", "CODIGOCOMANDAPRODUTO", 11), 1);
+  EXPECT_NE(depois.saida.find("ConferirAposRestauracao : comandas conferidas com o KelmoraPDV "
+                              "depois da restauração: 4 item(ns) marcado(s) sem imprimir"),
+            std::string::npos)
+      << depois.saida;
+  EXPECT_FALSE(
+      std::filesystem::exists(raiz.PastaPrograma() / store::kArquivoConferenciaAposRestauracao));
+}
+
+// A small file system of the test's own (tmpfs), mounted where it asks and unmounted when the
+// test ends: root only.
+class SistemaDeArquivosPequeno {
+ public:
+  SistemaDeArquivosPequeno(const std::filesystem::path& pasta, const char* tamanho)
+      : pasta_(pasta) {
+    std::filesystem::create_directories(pasta_);
+    montado_ = geteuid() == 0 && mount("tmpfs", pasta_.c_str(), "tmpfs", 0,
+                                       (std::string("size=") + tamanho).c_str()) == 0;
+  }
+  ~SistemaDeArquivosPequeno() {
+    if (montado_) umount2(pasta_.c_str(), MNT_DETACH);
+  }
+  SistemaDeArquivosPequeno(const SistemaDeArquivosPequeno&) = delete;
+  SistemaDeArquivosPequeno& operator=(const SistemaDeArquivosPequeno&) = delete;
+  bool Montado() const { return montado_; }
+  // Fills what is left with a file of its own.
+  void Encher() {
+    std::ofstream enchimento(pasta_ / "enchimento", std::ios::binary);
+    const std::string bloco(4096, 'x');
+    while (enchimento.write(bloco.data(), static_cast<std::streamsize>(bloco.size()))) {
+    }
+  }
+  void Esvaziar() { std::filesystem::remove(pasta_ / "enchimento"); }
+
+ private:
+  std::filesystem::path pasta_;
+  bool montado_ = false;
+};
+
+// Damage found while the disk is full: the restore cannot copy the backup, so nothing changes
+// (the damaged file stays, every backup and the settings with it) and the operator is told; the
+// next start with room restores and prints on.
+TEST(RestauracaoComDiscoCheio, ChangesNothingSaysSoAndRestoresOnceThereIsRoom) {
+  Loja loja;
+  SistemaDeArquivosPequeno pequeno(loja.dir.Caminho() / "pequeno", "8m");
+  if (!pequeno.Montado()) GTEST_SKIP() << "mounting a tmpfs needs root";
+  loja.dados = loja.dir.Caminho() / "pequeno" / "dados";
+  const platform::DataRoot raiz = platform::DataRoot::Resolver(loja.dados);
+  ASSERT_EQ(loja.Configurar().status, 0);
+  loja.sim->Estado().AdicionarComandas(Comanda(1, 11, loja.cozinha.PortaTcp()));
+  ASSERT_EQ(testing::Executar(loja.Headless({"--ticks", "1", "--intervalo", "1"})).status, 0);
+  const auto copias = store::CopiasGuardadas(store::PastaDeCopias(raiz));
+  ASSERT_EQ(copias.size(), 1u);
+
+  testing::Danificar(raiz.ArquivoBanco(), Dano::Cabecalho);
+  const auto tamanhoDanificado = std::filesystem::file_size(raiz.ArquivoBanco());
+  pequeno.Encher();
+  const auto cheio = ComErros(loja.Headless({"--ticks", "1", "--intervalo", "1"}));
+  EXPECT_NE(cheio.status, 0) << cheio.saida;
+  EXPECT_NE(cheio.status, 3) << "a full disk is not a store without settings: " << cheio.saida;
+  EXPECT_NE(cheio.saida.find("disco cheio"), std::string::npos) << cheio.saida;
+  EXPECT_EQ(cheio.saida.find("não está configurado"), std::string::npos) << cheio.saida;
+  EXPECT_TRUE(Guardados(raiz).empty());
+  EXPECT_EQ(std::filesystem::file_size(raiz.ArquivoBanco()), tamanhoDanificado);
+  EXPECT_EQ(store::CopiasGuardadas(store::PastaDeCopias(raiz)).size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(store::PassagemDaRestauracao(raiz)));
+
+  pequeno.Esvaziar();
+  loja.sim->Estado().AdicionarComandas(Comanda(2, 21, loja.cozinha.PortaTcp()));
+  const auto comEspaco = ComErros(loja.Headless({"--ticks", "1", "--intervalo", "1"}));
+  ASSERT_EQ(comEspaco.status, 0) << comEspaco.saida;
+  EXPECT_NE(comEspaco.saida.find("Restaurada a cópia de segurança de "), std::string::npos);
+  EXPECT_EQ(Guardados(raiz).size(), 1u);
+  Loja::AguardarConexoesFechadas(loja.cozinha);
+  EXPECT_EQ(NoPapel(loja.cozinha, 11), 1);
+  EXPECT_EQ(NoPapel(loja.cozinha, 21), 1);
+}
+
+// A stop between the restore's renames leaves the restored copy beside a missing store: the
+// next start puts it in place and goes on with its settings.
+TEST(RestauracaoInterrompida, TheNextStartTakesUpTheRestoredCopy) {
+  Loja loja;
+  const platform::DataRoot raiz = platform::DataRoot::Resolver(loja.dados);
+  ASSERT_EQ(loja.Configurar().status, 0);
+  loja.sim->Estado().AdicionarComandas(Comanda(1, 11, loja.cozinha.PortaTcp()));
+  ASSERT_EQ(testing::Executar(loja.Headless({"--ticks", "1", "--intervalo", "1"})).status, 0);
+  const auto copias = store::CopiasGuardadas(store::PastaDeCopias(raiz));
+  ASSERT_EQ(copias.size(), 1u);
+  // Where the restore stood when it stopped: the copy under its passing name, the conference
+  // noted, the damaged file moved aside, no store.
+  std::filesystem::copy_file(copias[0].arquivo, store::PassagemDaRestauracao(raiz));
+  store::AnotarConferenciaAposRestauracao(raiz);
+  std::filesystem::rename(raiz.ArquivoBanco(),
+                          raiz.PastaPrograma() / "Banco-danificado-20261214-160318.sqlite");
+
+  loja.sim->Estado().AdicionarComandas(Comanda(2, 21, loja.cozinha.PortaTcp()));
+  const auto depois = ComErros(loja.Headless({"--ticks", "2", "--intervalo", "1"}));
+  ASSERT_EQ(depois.status, 0) << depois.saida;
+  EXPECT_EQ(depois.saida.find("não está configurado"), std::string::npos) << depois.saida;
+  EXPECT_FALSE(std::filesystem::exists(store::PassagemDaRestauracao(raiz)));
+  // The activity log is ANSI text: its ASCII part.
+  EXPECT_NE(loja.LogDeAtividades().find("interrompida conclu"), std::string::npos);
+  Loja::AguardarConexoesFechadas(loja.cozinha);
+  EXPECT_EQ(NoPapel(loja.cozinha, 11), 1);
+  EXPECT_EQ(NoPapel(loja.cozinha, 21), 1);
+}
+
+// configurar finds the store damaged while a controller runs on it: the running controller is
+// the one that restores (it holds the data root's lock); configurar says so and changes nothing,
+// and the controller goes on storing and printing.
+TEST(BancoDanificadoComControladorRodando, ConfigurarLeavesTheRestoreToTheController) {
+  Loja loja;
+  const platform::DataRoot raiz = platform::DataRoot::Resolver(loja.dados);
+  ASSERT_EQ(loja.Configurar().status, 0);
+  loja.sim->Estado().AdicionarComandas(Comanda(1, 11, loja.cozinha.PortaTcp()));
+  // Ticks far enough apart for configurar to run between two of them: the damage comes once the
+  // first tick is over (its last status line, then a moment for what follows it).
+  testing::ProcessoFilho controlador(loja.Headless({"--intervalo", "6"}));
+  ASSERT_TRUE(
+      controlador.AguardarLinha("[status] Nenhum Pedido para Impress", std::chrono::seconds(30)));
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  ASSERT_EQ(loja.Marca("COMANDAPRODUTO", "CODIGOCOMANDAPRODUTO", 11), 1);
+
+  testing::Danificar(raiz.ArquivoBanco(), Dano::Cabecalho);
+  const auto configurado = loja.Configurar();
+  EXPECT_NE(configurado.status, 0) << configurado.saida;
+  EXPECT_NE(configurado.saida.find("o controlador em execução nesta pasta vai recuperá-lo"),
+            std::string::npos)
+      << configurado.saida;
+  EXPECT_TRUE(Guardados(raiz).empty());
+
+  // The controller restores at its next tick and prints what arrives after.
+  loja.sim->Estado().AdicionarComandas(Comanda(2, 21, loja.cozinha.PortaTcp()));
+  ASSERT_EQ(loja.cozinha.Aguardar("trabalhos", 2).rfind("ok", 0), 0u);
+  Loja::AguardarConexoesFechadas(loja.cozinha);
+  EXPECT_EQ(controlador.Encerrar(), 0);
+  EXPECT_EQ(Guardados(raiz).size(), 1u);
+  EXPECT_EQ(NoPapel(loja.cozinha, 11), 1);
+  EXPECT_EQ(NoPapel(loja.cozinha, 21), 1);
+  EXPECT_EQ(loja.Codigos("itensComandaConfirmados"), (std::set<int>{11, 21}));
+}
+
+// Another program put another file in the store's place (a copy moved back by a technician): the
+// running controller opens the file that stands there before its next tick, instead of failing
+// every write on the one it had open.
+TEST(BancoTrocadoPorOutroPrograma, TheControllerOpensTheNewFileAndGoesOn) {
+  Estrada e(testing::CenarioCozinhaEBar);
+  e.Configurar(e.Configuracao());
+  Controlador& c = e.Controlador();
+  c.Consulta().ExecutarCiclo();
+  ASSERT_EQ(Estrada::Trabalhos(e.cozinha), 1);
+
+  const std::filesystem::path banco = e.raiz.ArquivoBanco();
+  const std::filesystem::path copia = banco.string() + ".copia";
+  std::filesystem::copy_file(banco, copia);
+  std::filesystem::rename(copia, banco);
+  e->Estado().AdicionarComandas(Comanda(2, 21, e.cozinha.PortaTcp()));
+  c.Consulta().ExecutarCiclo();
+
+  Loja::AguardarConexoesFechadas(e.cozinha);
+  EXPECT_EQ(NoPapel(e.cozinha, 21), 1);
+  EXPECT_EQ(e.Confirmados("itensComandaConfirmados"), (std::vector<int>{11, 21}));
+  for (const auto& alerta : e.console.alertas)
+    EXPECT_EQ(alerta.titulo, "") << alerta.texto;
+}
+
+// A store that refuses the tick's writes (the disk full): the operator is told, nothing new is
+// printed unmarked, and a program that stops then says it failed.
+TEST(GravacoesRecusadas, TheTickAlertsAndTheProgramEndsWithAFailure) {
+  Loja loja;
+  SistemaDeArquivosPequeno pequeno(loja.dir.Caminho() / "pequeno", "8m");
+  if (!pequeno.Montado()) GTEST_SKIP() << "mounting a tmpfs needs root";
+  loja.dados = loja.dir.Caminho() / "pequeno" / "dados";
+  ASSERT_EQ(loja.Configurar().status, 0);
+  ASSERT_EQ(testing::Executar(loja.Headless({"--ticks", "1", "--intervalo", "1"})).status, 0);
+
+  pequeno.Encher();
+  loja.sim->Estado().AdicionarComandas(Comanda(1, 11, loja.cozinha.PortaTcp()));
+  const auto cheio = ComErros(loja.Headless({"--ticks", "1", "--intervalo", "1"}));
+  EXPECT_EQ(cheio.status, 1) << cheio.saida;
+  EXPECT_NE(cheio.saida.find("[ALERTA] Alerta Banco de Dados KelmoraPDV\n    O banco de dados "
+                             "local não aceita gravações: "),
+            std::string::npos)
+      << cheio.saida;
+  EXPECT_NE(cheio.saida.find("recusando gravações"), std::string::npos) << cheio.saida;
+  EXPECT_EQ(Estrada::Trabalhos(loja.cozinha), 0);
+
+  pequeno.Esvaziar();
+  const auto comEspaco = ComErros(loja.Headless({"--ticks", "1", "--intervalo", "1"}));
+  EXPECT_EQ(comEspaco.status, 0) << comEspaco.saida;
+  Loja::AguardarConexoesFechadas(loja.cozinha);
+  EXPECT_EQ(NoPapel(loja.cozinha, 11), 1);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ class Loja {
   }
 
   // The simulator's login, grouping by printer, only accepted orders, one receipt copy on the
-  // Elgin printer; `extra` options come last and so win.
+  // Elgin printer; `extra` options come last and so win. Standard output and standard error.
   Execucao Configurar(const std::vector<std::string>& extra = {}) const {
     std::vector<std::string> argumentos = {
         "configurar",        "--usuario",     "loja",         "--email",
@@ -51,7 +51,8 @@ class Loja {
     std::string linha = std::string("echo s3gr3do | '") + KELMORA_PROGRAM + "'";
     for (const std::string& a : argumentos)
       linha += " '" + a + "'";
-    return Executar({"/bin/sh", "-c", linha});
+    // Its errors and warnings too: a run that fails says why in the output.
+    return Executar({"/bin/sh", "-c", linha + " 2>&1"});
   }
 
   std::vector<std::string> Headless(const std::vector<std::string>& extra) const {

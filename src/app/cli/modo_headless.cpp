@@ -17,6 +17,7 @@
 #include "app/headless/console_de_texto.h"
 #include "platform/instancia_unica.h"
 #include "platform/pedido_de_parada.h"
+#include "store/substituir_banco_danificado.h"
 
 namespace kelmora::app {
 
@@ -79,13 +80,12 @@ int Headless(const CommandLine& linha, std::istream&, std::ostream& saida, std::
   const platform::DataRoot raiz = platform::DataRoot::Resolver(
       dataDir ? std::optional<std::filesystem::path>(*dataDir) : std::nullopt);
   // A folder that was never configured is left as it is: nothing is created there.
-  std::error_code semArquivo;
-  if (!std::filesystem::exists(raiz.ArquivoBanco(), semArquivo)) {
+  if (!store::ExisteBanco(raiz)) {
     erro << NaoConfigurado(raiz);
     return 3;
   }
   std::unique_ptr<platform::InstanciaUnica> instancia =
-      platform::TentarInstanciaUnica(raiz.PastaPrograma() / "ControleImpressaoKelmoraPDV.lock");
+      platform::TentarInstanciaUnica(raiz.TravaDoControlador());
   if (!instancia && !raiz.MultiplasInstanciasPermitidas()) {
     saida << "[Programa já aberto] Este programa já está aberto." << std::endl;
     return 1;
@@ -94,7 +94,8 @@ int Headless(const CommandLine& linha, std::istream&, std::ostream& saida, std::
   ConsoleDeTexto console(saida);
   try {
     AmbienteDoPrograma ambiente(raiz);
-    OpcoesDoControlador opcoes{linha.Valor("--api-url"), linha.Valor("--ca-file"), intervalo};
+    OpcoesDoControlador opcoes{linha.Valor("--api-url"), linha.Valor("--ca-file"), intervalo,
+                               instancia != nullptr};
     Motor motor(ambiente.Dependencias(console), opcoes);
     platform::InstalarPedidoDeParada();
     std::atomic<int> ticksFeitos{0};
@@ -135,6 +136,12 @@ int Headless(const CommandLine& linha, std::istream&, std::ostream& saida, std::
     console.Escrever("Encerrando após " + std::to_string(ticksFeitos.load()) +
                      " ciclo(s) de consulta.");
     motor.Parar();
+    if (const auto recusada = motor.GravacaoRecusadaNoUltimoTick()) {
+      erro << "O controlador parou com o banco local " << raiz.ArquivoBanco().string()
+           << " recusando gravações: " << *recusada << " (veja o alerta e o log de atividades em "
+           << raiz.PastaLog().string() << ").\n";
+      return 1;
+    }
     return 0;
   } catch (const std::exception& e) {
     erro << "O controlador parou: " << e.what() << "\n";

@@ -1,4 +1,5 @@
 #include "app/cli/sessao_do_operador.h"
+#include "store/substituir_banco_danificado.h"
 
 #include <charconv>
 #include <filesystem>
@@ -18,14 +19,13 @@ SessaoDoOperador::SessaoDoOperador(const CommandLine& linha, std::ostream& saida
           OpcoesDoControlador{linha.Valor("--api-url"), linha.Valor("--ca-file"), std::nullopt})) {}
 
 bool SessaoDoOperador::Abrir() {
-  std::error_code erro;
-  if (!std::filesystem::exists(raiz_.ArquivoBanco(), erro)) return false;
+  if (!store::ExisteBanco(raiz_)) return false;
   return controlador_->Consulta().AbrirSemConsultar();
 }
 
 bool SessaoDoOperador::ControladorParado() {
-  instancia_ =
-      platform::TentarInstanciaUnica(raiz_.PastaPrograma() / "ControleImpressaoKelmoraPDV.lock");
+  instancia_ = platform::TentarInstanciaUnica(raiz_.TravaDoControlador());
+  if (instancia_) controlador_->Estado().donoDaRaiz = true;
   return instancia_ != nullptr || raiz_.MultiplasInstanciasPermitidas();
 }
 

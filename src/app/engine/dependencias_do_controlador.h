@@ -48,6 +48,10 @@ struct OpcoesDoControlador {
   std::optional<std::string> arquivoCA;  // an extra trusted CA for the service
   // Replaces the stored polling interval for this run; fractions of a second allowed.
   std::optional<double> intervaloSegundos;
+  // This run holds the data root's controller lock (DataRoot::TravaDoControlador): it is the one
+  // that may replace a damaged store while it runs. Without it, a recovery takes the lock for
+  // itself, or leaves the store to the controller that holds it.
+  bool donoDaRaiz = false;
 };
 
 }  // namespace kelmora::app

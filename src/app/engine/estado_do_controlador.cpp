@@ -68,6 +68,7 @@ EstadoDoControlador::EstadoDoControlador(DependenciasDoControlador dependencias,
       credenciais_(std::make_unique<api::CredenciaisEmMemoria>(
           *credenciaisNoBanco_, [this] { return banco.VersaoDosDados(); })) {
   configuracao.HostMapas = implantacao_.hostMapas;
+  donoDaRaiz = opcoes_.donoDaRaiz;
 }
 
 EstadoDoControlador::~EstadoDoControlador() = default;

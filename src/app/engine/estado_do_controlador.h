@@ -87,6 +87,13 @@ class EstadoDoControlador {
   // The program is ending: the cycle under way ends after the tickets being printed. The one
   // member another thread writes (Controlador::PedirParada).
   std::atomic<bool> parada{false};
+  // This program holds the data root's controller lock: a damaged store is its to replace
+  // (OpcoesDoControlador::donoDaRaiz; a subcommand that took the lock sets it too).
+  bool donoDaRaiz = false;
+  // What the last polling cycle could not write to the local database (the merge of a download,
+  // the marking of a ticket), if anything: the cycle ends with the database alert, and a
+  // program that stops then says it failed.
+  std::optional<std::string> gravacaoRecusada;
   // The delayed hide of the window into the notification area (window front ends only).
   bool timerMinimiza = true;
   // The start-up loading already ran: later activations do nothing.

@@ -36,6 +36,11 @@ bool Motor::Parado() const {
   return parado_;
 }
 
+std::optional<std::string> Motor::GravacaoRecusadaNoUltimoTick() const {
+  std::lock_guard trava(mutex_);
+  return gravacaoRecusada_;
+}
+
 void Motor::AoFimDoTick(std::function<void(int)> observador) {
   std::lock_guard trava(mutex_);
   aoFimDoTick_ = std::move(observador);
@@ -109,6 +114,7 @@ void Motor::Laco() {
       {
         std::lock_guard trava(mutex_);
         ++ticks_;
+        gravacaoRecusada_ = c.Estado().gravacaoRecusada;
         observador = aoFimDoTick_;
       }
       if (observador) observador(ticks_);

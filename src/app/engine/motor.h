@@ -7,6 +7,8 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "app/engine/controlador.h"
@@ -50,6 +52,9 @@ class Motor {
 
   // Called on the engine thread after every tick, with the number of ticks run so far.
   void AoFimDoTick(std::function<void(int)> observador);
+  // What the last tick could not write to the local database, if anything (a program that
+  // stops then says it failed).
+  std::optional<std::string> GravacaoRecusadaNoUltimoTick() const;
 
  private:
   void Postar(std::function<void(Controlador&)> comando);
@@ -64,6 +69,7 @@ class Motor {
   bool parado_ = false;
   std::function<void(int)> aoFimDoTick_;
   int ticks_ = 0;
+  std::optional<std::string> gravacaoRecusada_;
 };
 
 }  // namespace kelmora::app

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "api/alertas.h"
 #include "api/buscar_dados_comanda.h"
 #include "api/buscar_dados_pedidos.h"
 #include "app/engine/mostrar_vista.h"
@@ -10,7 +11,10 @@
 #include "app/release.h"
 #include "dispatch/alertas_de_impressao.h"
 #include "dispatch/ciclo_de_impressao.h"
+#include "dispatch/imprimir_recibo_pedido.h"
+#include "store/conferencia_apos_restauracao.h"
 #include "store/gravacao_banco_local.h"
+#include "store/substituir_banco_danificado.h"
 
 namespace kelmora::app {
 
@@ -24,8 +28,7 @@ void PartidaEConsulta::AbrirSistema() {
 
   // The runtime-library check and the logon task come here (Windows installations).
 
-  std::error_code erro;
-  if (!std::filesystem::exists(estado_.Dependencias().raiz.ArquivoBanco(), erro)) return;
+  if (!store::ExisteBanco(estado_.Dependencias().raiz)) return;
   estado_.RegistrarLog("VerificaSeTudoConfigurado", "Se Configurado ja inicia busca de comanda");
   estado_.formAberto = true;
   try {
@@ -98,14 +101,26 @@ void PartidaEConsulta::CarregamentoInicial(const store::RecordSet& linha) {
 namespace {
 
 // A polling cycle from its start to its end, also when a step raises: the print alerts it
-// gathered are raised when it ends.
+// gathered are raised when it ends, and so is the database alert when the store refused the
+// cycle's writes.
 class CicloAberto {
  public:
   explicit CicloAberto(EstadoDoControlador& estado) : estado_(estado) {
     dispatch::IniciarCicloDeImpressao(estado_.Impressao());
+    estado_.gravacaoRecusada.reset();
   }
   ~CicloAberto() {
     try {
+      const auto mesclagem = estado_.gravacaoRecusada;
+      if (mesclagem) {
+        api::AlertarBancoDeDados(estado_.Console(),
+                                 "O banco de dados local não aceita gravações: " + *mesclagem +
+                                     "\r\nComandas e pedidos novos não são gravados nem "
+                                     "impressos enquanto ele não aceitar.");
+      }
+      if (estado_.memoria.impressaoSuspensa && !mesclagem) {
+        estado_.gravacaoRecusada = "a marcação dos itens impressos foi recusada";
+      }
       dispatch::EncerrarCicloDeImpressao(estado_.Impressao());
     } catch (const std::exception& e) {
       estado_.RegistrarLog("TimerRefreshTimer", std::string("Except : ") + e.what());
@@ -125,6 +140,7 @@ void PartidaEConsulta::ExecutarCiclo() {
   const CicloAberto ciclo(estado_);
   // Damage done to the file since the last cycle shows here, before anything is printed.
   ConferirBanco(estado_);
+  if (!estado_.parada) ConferirAposRestauracao();
   estado_.ApagarLogsAntigos();
   if (!estado_.empresaBuscada) {
     estado_.BuscarDadosEmpresa();
@@ -154,6 +170,7 @@ void PartidaEConsulta::AtualizarAgora() {
   estado_.consulta.Desligar();
   const CicloAberto ciclo(estado_);
   ConferirBanco(estado_);
+  ConferirAposRestauracao();
   api::BuscarDadosComanda(estado_.Servico(), estado_.sets, *this);
   RecuperarSeDanificado(estado_);
   if (!estado_.parada) {
@@ -178,16 +195,102 @@ store::GravacaoBancoLocal Gravacao(EstadoDoControlador& estado) {
                                    dep.formatos);
 }
 
+// The conference's downloads: the lists are read into record sets of their own, nothing is
+// merged or printed, and each list that arrived says whether it was read whole.
+class ListasDaConferencia final : public api::EtapasDoCiclo {
+ public:
+  void ListaLida(bool inteira) override {
+    ++lidas;
+    if (!inteira) ++incompletas;
+  }
+  void GravarBancoLocal() override {}
+  void BuscarDadosImpressao() override {}
+  void RegistraImpressoProdutoSemGrupo() override {}
+  void ReconfirmarComandaProduto() override {}
+  void GravarPedidosBancoLocal() override {}
+  void BuscarDadosPedidosImpressao() override {}
+  void RegistraImpressoPedidoProdutoSemGrupo() override {}
+  void ReconfirmarPedidoProduto() override {}
+  // Whether `esperadas` lists arrived, all read whole.
+  bool Inteiras(int esperadas) const { return lidas == esperadas && incompletas == 0; }
+
+  int lidas = 0;
+  int incompletas = 0;
+};
+
+constexpr const char* kPassoConferencia = "ConferirAposRestauracao";
+
 }  // namespace
 
+bool PartidaEConsulta::ConferenciaPendente(std::string_view lista) const {
+  return store::ConferenciaPendente(estado_.Dependencias().raiz, lista);
+}
+
+void PartidaEConsulta::ConferirAposRestauracao() {
+  const platform::DataRoot& raiz = estado_.Dependencias().raiz;
+  const bool comandas = ConferenciaPendente(store::kConferirComandas);
+  const bool pedidos = ConferenciaPendente(store::kConferirPedidos);
+  if (!comandas && !pedidos) return;
+  const auto registrar = [this](const std::string& texto) {
+    estado_.RegistrarLog(kPassoConferencia, texto);
+    estado_.Servico().LinhaDeTela(std::string(kPassoConferencia) + " : " + texto);
+  };
+  try {
+    const dispatch::ContextoDeImpressao& ctx = estado_.Impressao();
+    if (comandas) {
+      store::RecordSets baixadas(estado_.Dependencias().formatos);
+      ListasDaConferencia listas;
+      if (api::BuscarDadosComanda(estado_.Servico(), baixadas, listas) && listas.Inteiras(1)) {
+        const int marcados = dispatch::CicloDeImpressao(ctx, dispatch::kTicketComanda)
+                                 .MarcarNaoListados(baixadas.RMDComandaProduto);
+        if (marcados >= 0) {
+          store::ConferenciaFeita(raiz, store::kConferirComandas);
+          registrar("comandas conferidas com o KelmoraPDV depois da restauração: " +
+                    std::to_string(marcados) + " item(ns) marcado(s) sem imprimir");
+        }
+      } else {
+        registrar("a lista de comandas não chegou inteira; as comandas esperam o próximo ciclo");
+      }
+    }
+    if (pedidos) {
+      store::RecordSets baixados(estado_.Dependencias().formatos);
+      ListasDaConferencia listas;
+      const bool somenteAceitos = estado_.configuracao.SomenteAceitos;
+      if (api::BuscarDadosPedidos(estado_.Servico(), baixados, listas, somenteAceitos) &&
+          listas.Inteiras(somenteAceitos ? 1 : 2)) {
+        const int itens = dispatch::CicloDeImpressao(ctx, dispatch::kTicketPedido)
+                              .MarcarNaoListados(baixados.RMDPedidosProdutos);
+        const int recibos =
+            itens < 0 ? -1 : dispatch::MarcarRecibosNaoListados(ctx, baixados.RMDPedidos);
+        if (recibos >= 0) {
+          store::ConferenciaFeita(raiz, store::kConferirPedidos);
+          registrar("pedidos conferidos com o KelmoraPDV depois da restauração: " +
+                    std::to_string(itens) + " item(ns) e " + std::to_string(recibos) +
+                    " recibo(s) marcado(s) sem imprimir");
+        }
+      } else {
+        registrar("as listas de pedidos não chegaram inteiras; os pedidos esperam o próximo ciclo");
+      }
+    }
+  } catch (const std::exception& e) {
+    estado_.RegistrarLog(kPassoConferencia, std::string("Except : ") + e.what());
+  }
+}
+
+// A merge the store refused: a damaged file is recovered after the step (RecuperarSeDanificado);
+// any other refusal (read-only, the disk full) is the cycle's database alert.
 void PartidaEConsulta::GravarBancoLocal() {
-  Gravacao(estado_).GravarBancoLocal(estado_.sets);
+  if (auto erro = Gravacao(estado_).GravarBancoLocal(estado_.sets)) {
+    if (!estado_.banco.Dano()) estado_.gravacaoRecusada = std::move(erro);
+  }
 }
 
 // After a stop, the steps that print or report wait for the next start; what was downloaded is
-// still stored (the merge is quick, and the next start downloads it again anyway).
+// still stored (the merge is quick, and the next start downloads it again anyway). After a
+// restore, a kind prints once its conference is done.
 void PartidaEConsulta::BuscarDadosImpressao() {
-  if (!estado_.parada) dispatch::BuscarDadosImpressao(estado_.Impressao());
+  if (estado_.parada || ConferenciaPendente(store::kConferirComandas)) return;
+  dispatch::BuscarDadosImpressao(estado_.Impressao());
 }
 
 void PartidaEConsulta::RegistraImpressoProdutoSemGrupo() {
@@ -195,11 +298,14 @@ void PartidaEConsulta::RegistraImpressoProdutoSemGrupo() {
 }
 
 void PartidaEConsulta::GravarPedidosBancoLocal() {
-  Gravacao(estado_).GravarPedidosBancoLocal(estado_.sets);
+  if (auto erro = Gravacao(estado_).GravarPedidosBancoLocal(estado_.sets)) {
+    if (!estado_.banco.Dano()) estado_.gravacaoRecusada = std::move(erro);
+  }
 }
 
 void PartidaEConsulta::BuscarDadosPedidosImpressao() {
-  if (!estado_.parada) dispatch::BuscarDadosPedidosImpressao(estado_.Impressao());
+  if (estado_.parada || ConferenciaPendente(store::kConferirPedidos)) return;
+  dispatch::BuscarDadosPedidosImpressao(estado_.Impressao());
 }
 
 void PartidaEConsulta::RegistraImpressoPedidoProdutoSemGrupo() {

@@ -44,6 +44,12 @@ class PartidaEConsulta final : private api::EtapasDoCiclo {
  private:
   // The start-up loading of a configured store.
   void CarregamentoInicial(const store::RecordSet& linha);
+  // The first cycles after a restore: each kind's download read whole settles which of the
+  // items the restored copy holds as pending the service no longer lists (they printed and were
+  // confirmed since the copy, or are gone): those are marked without printing. Until a kind is
+  // settled its printing waits, so that nothing of it prints twice.
+  void ConferirAposRestauracao();
+  bool ConferenciaPendente(std::string_view lista) const;
 
   void GravarBancoLocal() override;
   void BuscarDadosImpressao() override;

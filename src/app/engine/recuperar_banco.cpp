@@ -6,6 +6,7 @@
 #include "api/alertas.h"
 #include "dispatch/ciclo_de_impressao.h"
 #include "platform/console.h"
+#include "platform/instancia_unica.h"
 #include "store/substituir_banco_danificado.h"
 
 namespace kelmora::app {
@@ -42,8 +43,11 @@ void Avisar(EstadoDoControlador& estado, const store::SubstituicaoDoBanco& feita
     const std::string data = dep.formatos.DataHora(feita.restaurada->data);
     log("Cópia de segurança restaurada : " + feita.restaurada->arquivo.string() + " de " + data);
     alerta += "Restaurada a cópia de segurança de " + data + " (" +
-              feita.restaurada->arquivo.string() + ").\r\n" + voltam +
-              "depois dessa cópia e ainda não confirmados podem sair mais uma vez.";
+              feita.restaurada->arquivo.string() + ").\r\n" +
+              "Comandas e pedidos que o KelmoraPDV ainda lista voltam no próximo ciclo; os itens "
+              "que a cópia tem como pendentes e que o KelmoraPDV já não lista são marcados sem "
+              "imprimir. Só podem sair mais uma vez os itens impressos e ainda não confirmados "
+              "ao KelmoraPDV quando o banco foi danificado.";
     status = "Banco de dados local danificado: restaurada a cópia de segurança de " + data +
              "; a cópia danificada está em " + feita.guardados.front().string() + ".";
   } else if (configuracaoReescrita) {
@@ -91,8 +95,23 @@ bool RecuperarComAviso(EstadoDoControlador& estado, const std::string& motivo) {
 }  // namespace
 
 void RecuperarBanco(EstadoDoControlador& estado, const std::string& motivo) {
-  estado.banco.Desconectar();
   const auto& dep = estado.Dependencias();
+  // Only the program that holds the data root's controller lock replaces the store: a subcommand
+  // beside a running controller would pull the file from under it. Without the lock, this
+  // program takes it for the restore, or leaves the store to the controller that holds it.
+  std::unique_ptr<platform::InstanciaUnica> travaDaRaiz;
+  if (!estado.donoDaRaiz && !dep.raiz.MultiplasInstanciasPermitidas()) {
+    travaDaRaiz = platform::TentarInstanciaUnica(dep.raiz.TravaDoControlador());
+    if (!travaDaRaiz) {
+      estado.RegistrarLog(kPassoRecuperarBanco,
+                          "Banco danificado : " + motivo + " : deixado ao controlador em execução");
+      throw store::ErroBanco("o banco local " + dep.raiz.ArquivoBanco().string() +
+                             " está danificado (" + motivo +
+                             "), e o controlador em execução nesta pasta vai recuperá-lo no "
+                             "próximo ciclo; tente de novo em alguns instantes");
+    }
+  }
+  estado.banco.Desconectar();
   store::SubstituicaoDoBanco feita =
       store::SubstituirBancoDanificado(dep.raiz, dep.relogio.Agora(), motivo);
   if (feita.feitaPorOutro) {
@@ -114,6 +133,13 @@ void RecuperarBanco(EstadoDoControlador& estado, const std::string& motivo) {
 }
 
 void ConferirBanco(EstadoDoControlador& estado) {
+  if (estado.banco.ArquivoMovido()) {
+    // Another program put another file in its place (a technician, a restore from elsewhere):
+    // this connection's writes would all fail.
+    estado.RegistrarLog(kPassoRecuperarBanco,
+                        "O arquivo do banco local foi trocado por outro programa: reaberto");
+    estado.banco.Desconectar();
+  }
   if (!estado.banco.Conectado()) {
     // A recovery failed before: the next attempt starts with opening the file.
     try {
