@@ -242,6 +242,29 @@ SubstituicaoDoBanco SubstituirBancoDanificado(const platform::DataRoot& raiz,
   return feita;
 }
 
+std::optional<std::vector<std::string>> ReconstruirIndicesDanificados(
+    const std::filesystem::path& banco) {
+  try {
+    ConexaoSqlite conexao(banco, ConexaoSqlite::Modo::AbrirExistente);
+    std::vector<std::string> reconstruidos;
+    // The check names a bounded number of complaints: an index it did not reach shows in the
+    // next round.
+    for (int rodada = 0; rodada < 10; ++rodada) {
+      const std::vector<std::string> problemas = conexao.ProblemasDeIntegridade(100);
+      if (problemas.empty()) {
+        if (reconstruidos.empty()) return std::nullopt;
+        return reconstruidos;
+      }
+      const auto indices = IndicesAReconstruir(problemas);
+      if (!indices || indices->empty()) return std::nullopt;
+      conexao.ReconstruirIndices(*indices);
+      reconstruidos.insert(reconstruidos.end(), indices->begin(), indices->end());
+    }
+  } catch (...) {
+  }
+  return std::nullopt;
+}
+
 bool ExisteBanco(const platform::DataRoot& raiz) {
   return Existe(raiz.ArquivoBanco()) || Existe(PassagemDaRestauracao(raiz));
 }

@@ -57,6 +57,14 @@ SubstituicaoDoBanco SubstituirBancoDanificado(const platform::DataRoot& raiz,
                                               const platform::LocalDateTime& agora,
                                               std::string motivo);
 
+// Damage that lies in indexes only (an index behind its table: entries missing, or left for rows
+// gone, which makes a query through it say "malformed") is mended in place with REINDEX, and
+// nothing need be restored. The indexes rebuilt, when there were some and the file then passes
+// SQLite's integrity check; nothing otherwise (the store is to be replaced). No connection of
+// this process may be open on the file. Never throws.
+std::optional<std::vector<std::string>> ReconstruirIndicesDanificados(
+    const std::filesystem::path& banco);
+
 // Whether the data root has a store: Banco.sqlite, or the restored copy a restore cut short
 // left in its place (the next connection puts it there).
 bool ExisteBanco(const platform::DataRoot& raiz);

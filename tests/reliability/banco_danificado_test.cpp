@@ -432,9 +432,9 @@ TEST(BancoDanificadoComControladorRodando, ConfigurarLeavesTheRestoreToTheContro
       << configurado.saida;
   EXPECT_TRUE(Guardados(raiz).empty());
 
-  // The controller restores at its next tick and prints what arrives after.
+  // The controller restores at its next tick (six seconds apart) and prints what arrives after.
   loja.sim->Estado().AdicionarComandas(Comanda(2, 21, loja.cozinha.PortaTcp()));
-  ASSERT_EQ(loja.cozinha.Aguardar("trabalhos", 2).rfind("ok", 0), 0u);
+  ASSERT_EQ(loja.cozinha.Comando("aguardar trabalhos 2 30000").rfind("ok", 0), 0u);
   Loja::AguardarConexoesFechadas(loja.cozinha);
   EXPECT_EQ(controlador.Encerrar(), 0);
   EXPECT_EQ(Guardados(raiz).size(), 1u);

@@ -285,6 +285,33 @@ TEST_F(CopiaDeSegurancaTest, AnIndexThatLostRowsIsRebuiltInTheCopyAndInTheStore)
   EXPECT_EQ(PendentesPeloIndice(loja), (std::vector<std::int64_t>{2, 3, 4, 5}));
 }
 
+// The same damage found by a statement rather than a backup (an index entry left for a row gone
+// makes a query through the index say "malformed"): the recovery mends the index in place, and
+// the store need not be replaced. Damage in the pages is not mended so.
+TEST_F(CopiaDeSegurancaTest, TheRecoveryMendsAnIndexInPlaceButNotDamagedPages) {
+  for (int codigo = 1; codigo <= 5; ++codigo)
+    Sql(ItemPendente(codigo));
+  banco_.Desconectar();
+  testing::DesatualizarIndice(
+      dir_.Raiz().ArquivoBanco(), "IDX_COMANDAPRODUTO_PENDENTE",
+      {"delete from COMANDAPRODUTO where CODIGOCOMANDAPRODUTO in (2, 4)", ItemPendente(6)});
+  EXPECT_EQ(ReconstruirIndicesDanificados(dir_.Raiz().ArquivoBanco()),
+            (std::vector<std::string>{"IDX_COMANDAPRODUTO_PENDENTE"}));
+  {
+    ConexaoSqlite loja(dir_.Raiz().ArquivoBanco(), ConexaoSqlite::Modo::SomenteLeitura);
+    EXPECT_EQ(loja.ProblemasDeIntegridade(100), std::vector<std::string>{});
+    EXPECT_EQ(PendentesPeloIndice(loja), (std::vector<std::int64_t>{1, 3, 5, 6}));
+  }
+  // A sound file: nothing to mend, so nothing said mended.
+  EXPECT_EQ(ReconstruirIndicesDanificados(dir_.Raiz().ArquivoBanco()), std::nullopt);
+
+  banco_.ConectarBanco();
+  Comandas(1, 400);
+  banco_.Desconectar();
+  testing::Danificar(dir_.Raiz().ArquivoBanco(), Dano::PaginaDoMeio);
+  EXPECT_EQ(ReconstruirIndicesDanificados(dir_.Raiz().ArquivoBanco()), std::nullopt);
+}
+
 // A UNIQUE index that misses a second row with the same key: REINDEX cannot mend it (the table
 // itself breaks the rule), so the copy fails and the store is to be checked.
 TEST_F(CopiaDeSegurancaTest, DamageNoReindexMendsFailsTheCopy) {

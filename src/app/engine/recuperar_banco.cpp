@@ -112,6 +112,20 @@ void RecuperarBanco(EstadoDoControlador& estado, const std::string& motivo) {
     }
   }
   estado.banco.Desconectar();
+  // An index behind its table is mended in place: nothing of the store is lost, and nothing
+  // need be restored.
+  if (const auto indices = store::ReconstruirIndicesDanificados(dep.raiz.ArquivoBanco())) {
+    std::string nomes;
+    for (const std::string& indice : *indices)
+      nomes += (nomes.empty() ? "" : ", ") + indice;
+    const std::string texto =
+        "Banco danificado : " + motivo + " : índices reconstruídos no lugar (REINDEX): " + nomes;
+    estado.RegistrarLog(kPassoRecuperarBanco, texto);
+    estado.Console().AdicionarLinhaLog(
+        platform::LinhaDoLogDeTela(dep.relogio.Agora(), dep.formatos, texto));
+    if (estado.banco.ConectarBanco()) estado.primeiraConfiguracao = false;
+    return;
+  }
   store::SubstituicaoDoBanco feita =
       store::SubstituirBancoDanificado(dep.raiz, dep.relogio.Agora(), motivo);
   if (feita.feitaPorOutro) {
