@@ -27,6 +27,9 @@ constexpr std::string_view kDaComanda =
 constexpr std::string_view kItemComImpressoraDaComanda =
     "Trim(coalesce(cp.caminho,\"\")) <> \"\" and Trim(coalesce(cp.modelo,\"\"))  <> \"\" and ";
 
+// An item not printed yet: what "Ignorar Pendentes" settles and the pending list shows.
+constexpr std::string_view kNaoImpressoNaComanda = "coalesce(CP.IMPRESSO,0)=0 ";
+
 // The comanda item's columns, up to the comanda's observation (tickets, items without a
 // printer, pending items) or the mark (history).
 std::string ColunasDoItemDaComanda() {
@@ -66,6 +69,7 @@ constexpr std::string_view kPendenteComImpressoraNoPedido =
     "trim(coalesce(PP.CAMINHO, \"\")) <> \"\" and       trim(coalesce(PP.MODELO, \"\")) <> \"\" "
     "and       coalesce(PP.IMPRESSO,0)=0 ";
 constexpr std::string_view kDoPedido = "and       PP.CODIGOPEDIDO=:CODIGOPEDIDO ";
+constexpr std::string_view kNaoImpressoNoPedido = "coalesce(PP.IMPRESSO,0)=0 ";
 
 // The order item as a ticket line, up to the order's observation.
 constexpr std::string_view kColunasDoItemDoPedido =
@@ -156,7 +160,13 @@ const TipoDeTicket kTicketComanda{
                        {"NUMERO", "Numero"},
                        {"CODIGOCOMANDAPRODUTO", "CodigoComandaProduto"}},
     .tabelaItens = "COMANDAPRODUTO",
-    .consultaTodosPendentes = ItensDaComanda("coalesce(CP.IMPRESSO,0)=0 "),
+    .consultaTodosPendentes = ItensDaComanda(kNaoImpressoNaComanda),
+    .consultaListaPendentes = Juntar(
+        "select CP.NUMERO, CP.CODIGOCOMANDAPRODUTO as ITEM, CP.NOMEPRODUTO as PRODUTO, "
+        "CP.QUANTIDADE, CP.CAMINHO, CP.MODELO, coalesce(nullif(CP.DATACRIACAO, ''), (select "
+        "C.DATA from COMANDA C where C.CODIGOCOMANDA=CP.CODIGOCOMANDA and C.NUMERO=CP.NUMERO)) "
+        "as DESDE from COMANDAPRODUTO CP where ",
+        kNaoImpressoNaComanda, "order by CP.CODIGOCOMANDA, CP.NUMERO, CP.CODIGOCOMANDAPRODUTO "),
     .confirmar = &api::AtualizarComandaProduto,
     .passoConfirmacao = "AtualizarComandaProduto",
     .relatoPorItem = false,
@@ -220,7 +230,12 @@ const TipoDeTicket kTicketPedido{
         "CODIGOPEDIDOPRODUTO=:CODIGOPEDIDOPRODUTO ",
     .vinculosMarcar = {{"CODIGOPEDIDO", "Numero"}, {"CODIGOPEDIDOPRODUTO", "CodigoComandaProduto"}},
     .tabelaItens = "PEDIDOPRODUTO",
-    .consultaTodosPendentes = ItensDoPedido("coalesce(PP.IMPRESSO,0)=0 "),
+    .consultaTodosPendentes = ItensDoPedido(kNaoImpressoNoPedido),
+    .consultaListaPendentes = Juntar(
+        "select PP.CODIGOPEDIDO as NUMERO, PP.CODIGOPEDIDOPRODUTO as ITEM, PP.NOME as PRODUTO, "
+        "PP.QUANTIDADE, PP.CAMINHO, PP.MODELO, (select P.DATA from PEDIDO P where "
+        "P.CODIGOPEDIDO=PP.CODIGOPEDIDO) as DESDE from PEDIDOPRODUTO PP where ",
+        kNaoImpressoNoPedido, "order by PP.CODIGOPEDIDO, PP.CODIGOPEDIDOPRODUTO "),
     .confirmar = &api::AtualizarPedidoProduto,
     .passoConfirmacao = "AtualizarPedidoProduto",
     .relatoPorItem = true,

@@ -65,6 +65,11 @@ struct TipoDeTicket {
   // Pendentes").
   const char* tabelaItens;
   std::string consultaTodosPendentes;
+  // The same unprinted items as the operator's pending list reads them, in the order the cycle
+  // takes their entities: NUMERO (the comanda number or the order code), ITEM, PRODUTO,
+  // QUANTIDADE, CAMINHO, MODELO and DESDE (the item's creation time, else its comanda's or
+  // order's time, as stored).
+  std::string consultaListaPendentes;
 
   // Tells the service that the lines of RMDPedido went out (logged under `passoConfirmacao`).
   // Items settled without a ticket (no printer, discarded, or reported again) go in one report

@@ -39,6 +39,11 @@ VisualizacaoDaReimpressao AcoesDoOperador::VisualizarReimpressao(const dispatch:
   return app::VisualizarReimpressao(estado_, tipo, recibo);
 }
 
+std::vector<dispatch::ItemPendente> AcoesDoOperador::ListarPendentes(
+    const dispatch::TipoDeTicket& tipo) {
+  return dispatch::ListarPendentes(estado_.Impressao(), tipo);
+}
+
 std::optional<dispatch::ResultadoPendentes> AcoesDoOperador::IgnorarPendentes(
     const dispatch::TipoDeTicket& tipo) {
   estado_.consulta.Desligar();

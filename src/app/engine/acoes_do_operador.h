@@ -4,10 +4,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/engine/estado_do_controlador.h"
 #include "app/engine/visualizar_reimpressao.h"
 #include "dispatch/imprimir_teste.h"
+#include "dispatch/listar_pendentes.h"
 #include "dispatch/registra_impresso_produto_pendentes.h"
 #include "dispatch/reimprimir.h"
 #include "dispatch/tipo_de_ticket.h"
@@ -36,6 +38,11 @@ class AcoesDoOperador {
   // What either of the two would send, captured per ticket instead of printed (nothing marked,
   // reported or shown): `recibo` for "Comprovante / Recibo", otherwise "Reimprimir".
   VisualizacaoDaReimpressao VisualizarReimpressao(const dispatch::TipoDeTicket& tipo, bool recibo);
+
+  // The pending comanda (order) items, the very ones IgnorarPendentes would settle now. Only a
+  // read for the operator's list: it logs nothing and changes nothing, and a database error
+  // reaches the caller.
+  std::vector<dispatch::ItemPendente> ListarPendentes(const dispatch::TipoDeTicket& tipo);
 
   // "Ignorar Pendentes": every pending comanda (order) item marked and reported, nothing
   // printed, with polling off while it runs and on again after it (also after an error, which

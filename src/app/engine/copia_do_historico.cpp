@@ -1,8 +1,20 @@
 #include "app/engine/copia_do_historico.h"
 
+#include "app/engine/colunas_das_grades.h"
+
 namespace kelmora::app {
 
 namespace {
+
+// A cell as the operator reads it. Only the grids say "Sim" and "Não": the stored values, what
+// the service is sent and the subcommands' tables keep their own forms.
+std::string TextoDaCelula(const store::FieldValue& valor, store::TipoCampo tipo,
+                          const platform::RegionalFormats& formatos) {
+  if (tipo == store::TipoCampo::Boolean && !store::EhNulo(valor)) {
+    return store::ComoLogico(valor) ? "Sim" : "Não";
+  }
+  return store::ComoTexto(valor, formatos);
+}
 
 std::optional<std::size_t> Atual(const store::RecordSet& rs) {
   if (rs.Vazio() || rs.IndiceAtual() >= rs.Quantidade()) return std::nullopt;
@@ -25,7 +37,7 @@ CopiaDaGrade CopiarGrade(const store::RecordSet& rs, const std::vector<std::stri
   for (const std::size_t i : indices) {
     const store::DefinicaoCampo& campo = rs.Campos()[i];
     copia.campos.push_back(campo.nome);
-    copia.rotulos.push_back(campo.rotulo.empty() ? campo.nome : campo.rotulo);
+    copia.rotulos.push_back(RotuloDaColuna(rs.Nome(), campo.nome, campo.rotulo));
   }
   const std::optional<std::size_t> marcar = rs.ProcurarCampo("MARCAR");
   copia.linhas.reserve(rs.Quantidade());
@@ -33,7 +45,7 @@ CopiaDaGrade CopiarGrade(const store::RecordSet& rs, const std::vector<std::stri
     std::vector<std::string> textos;
     textos.reserve(indices.size());
     for (const std::size_t i : indices)
-      textos.push_back(store::ComoTexto(rs.Celula(linha, i), formatos));
+      textos.push_back(TextoDaCelula(rs.Celula(linha, i), rs.Campos()[i].tipo, formatos));
     copia.linhas.push_back(std::move(textos));
     if (marcar) copia.marcas.push_back(store::ComoLogico(rs.Celula(linha, *marcar)));
   }
@@ -47,7 +59,7 @@ CopiaDoHistorico CopiarHistorico(const EstadoDoControlador& estado,
   const platform::RegionalFormats& formatos = estado.Dependencias().formatos;
   const store::RecordSet& lista = estado.sets.*tipo.historico;
   CopiaDoHistorico copia;
-  if (comLista) copia.lista = CopiarGrade(lista, {}, formatos);
+  if (comLista) copia.lista = CopiarGrade(lista, ColunasDaLista(lista), formatos);
   copia.linhaDaLista = Atual(lista);
   copia.itens = CopiarGrade(estado.sets.*tipo.itensHistorico, camposDosItens, formatos);
   return copia;

@@ -15,7 +15,7 @@ namespace kelmora::app {
 
 struct CopiaDaGrade {
   std::vector<std::string> campos;               // the field names shown, in order
-  std::vector<std::string> rotulos;              // their captions (the field's label, or its name)
+  std::vector<std::string> rotulos;              // their captions (RotuloDaColuna)
   std::vector<std::vector<std::string>> linhas;  // one text per shown field
   // The MARCAR field of each row, when the set has one.
   std::vector<bool> marcas;
@@ -34,13 +34,13 @@ struct CopiaDoHistorico {
 };
 
 // `campos` names the fields to copy in their order (empty: every field of the set). Texts are
-// as the operator's regional formats write them; a field the set does not have throws
-// store::ErroRecordSet.
+// as the operator's regional formats write them, flags as "Sim" and "Não"; a field the set does
+// not have throws store::ErroRecordSet.
 CopiaDaGrade CopiarGrade(const store::RecordSet& rs, const std::vector<std::string>& campos,
                          const platform::RegionalFormats& formatos);
 
-// The history list of `tipo` (every field, when `comLista`) and its item list with the
-// fields `camposDosItens`. Engine thread only.
+// The history list of `tipo` (every field, the operator's first: ColunasDaLista, when
+// `comLista`) and its item list with the fields `camposDosItens`. Engine thread only.
 CopiaDoHistorico CopiarHistorico(const EstadoDoControlador& estado,
                                  const dispatch::TipoDeTicket& tipo,
                                  const std::vector<std::string>& camposDosItens, bool comLista);
