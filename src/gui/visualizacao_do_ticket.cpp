@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "gui/manter_na_tela.h"
 #include "preview/imagem_do_trabalho.h"
 #include "preview/interpretador.h"
 #include "preview/trabalho.h"
@@ -25,6 +26,12 @@ namespace {
 
 QString Texto(const std::string& utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// The model as the settings and the product groups name it; the driver's own names
+// ("ppEscPosEpson") are for the printer log, not for the operator.
+QString ModeloParaOperador(printing::TPosPrinterModelo modelo) {
+  return Texto(std::string(printing::NomeComercialDoModelo(modelo)));
 }
 
 // The printer protocol a driver model speaks ("ppEscPosEpson" reads as "EscPosEpson").
@@ -63,11 +70,10 @@ std::vector<TicketDesenhado> DesenharTickets(const app::VisualizacaoDaReimpressa
   for (const printing::TrabalhoCapturado& ticket : visualizacao.tickets) {
     TicketDesenhado d;
     d.legenda = Texto(ticket.legenda) + " — " + Texto(ticket.porta) + " (" +
-                Texto(std::string(printing::NomeDoModelo(ticket.modelo))) + ")";
+                ModeloParaOperador(ticket.modelo) + ")";
     const auto protocolo = ProtocoloDoModelo(ticket.modelo);
     if (!protocolo) {
-      d.erro = "Modelo de impressora sem visualização: " +
-               Texto(std::string(printing::NomeDoModelo(ticket.modelo)));
+      d.erro = "Modelo de impressora sem visualização: " + ModeloParaOperador(ticket.modelo);
     } else if (ticket.bytes.empty()) {
       d.erro = "Nada foi enviado à impressora " + Texto(ticket.porta) + " (veja os avisos acima)";
     } else {
@@ -85,7 +91,10 @@ VisualizacaoDoTicket::VisualizacaoDoTicket(bool recibo, QWidget* pai)
     : QDialog(pai), recibo_(recibo) {
   setObjectName("VisualizacaoDoTicket");
   setWindowTitle(recibo ? "Visualizar Comprovante / Recibo" : "Visualizar Reimpressão");
+  // A whole roll's width; as tall as the screen lets it be, the pictures scrolling inside and
+  // "Fechar" below them.
   resize(680, 820);
+  ManterNaTela(*this);
   auto* layout = new QVBoxLayout(this);
   lblMensagem_ = new QLabel("Montando a visualização...", this);
   lblMensagem_->setObjectName("lblMensagem");

@@ -121,6 +121,22 @@ std::string_view NomeDoModelo(TPosPrinterModelo modelo) {
   return "ppTexto";
 }
 
+std::string_view NomeComercialDoModelo(TPosPrinterModelo modelo) {
+  switch (modelo) {
+    case TPosPrinterModelo::ppTexto:
+      return "Texto";
+    case TPosPrinterModelo::ppEscPosEpson:
+      return "Epson";
+    case TPosPrinterModelo::ppEscBematech:
+      return "Bematech";
+    case TPosPrinterModelo::ppEscDaruma:
+      return "Daruma";
+    case TPosPrinterModelo::ppEscVox:
+      return "Elgin";
+  }
+  return "Texto";
+}
+
 bool ModeloDoNumero(int numero, TPosPrinterModelo& modelo) {
   if (numero < 0 || numero > 4) return false;
   modelo = static_cast<TPosPrinterModelo>(numero);

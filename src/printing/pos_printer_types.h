@@ -20,6 +20,10 @@ enum class TPosPrinterModelo : int {
 
 // "ppEscPosEpson" and so on, as the printer log names them.
 std::string_view NomeDoModelo(TPosPrinterModelo modelo);
+// The printer's make as the settings and the product groups name the model, for what the
+// operator reads: "Epson", "Bematech", "Daruma", "Elgin" ("Texto" for plain text). A Sweda
+// receipt printer speaks the Epson set, and reads "Epson".
+std::string_view NomeComercialDoModelo(TPosPrinterModelo modelo);
 // The model for a number 0..4, or false.
 bool ModeloDoNumero(int numero, TPosPrinterModelo& modelo);
 // The model of a command set named by its model string ("EscPosEpson", "EscBematech",
