@@ -146,6 +146,9 @@ void RelatarImpressao(const ContextoDeImpressao& ctx, api::TicketDaImpressora ti
       break;
   }
   api::RegistrarImpressao(ctx.servico, registrado);
+  if (resultado.Impresso()) {
+    ctx.servico.console.TicketImpresso(ctx.servico.relogio.Agora(), ticket.impressora);
+  }
   const bool motivo = !Aparado(ticket.erro).empty() || !Aparado(ticket.status).empty();
   if (resultado.Impresso() || resultado.situacao == Situacao::Cancelado || !motivo) return;
   ctx.memoria.alertas.Anotar(ticket, resultado.situacao == Situacao::Falhou,

@@ -33,6 +33,14 @@ void ConsoleDaJanela::MostrarConfiguracoes() {
   VistaMostrada(app::Vista::Configuracao);
 }
 
+void ConsoleDaJanela::TicketImpresso(const platform::LocalDateTime& quando,
+                                     std::string_view impressora) {
+  emit TicketSaiu(QStringLiteral("%1:%2")
+                      .arg(quando.hora, 2, 10, QLatin1Char('0'))
+                      .arg(quando.minuto, 2, 10, QLatin1Char('0')),
+                  Texto(impressora));
+}
+
 void ConsoleDaJanela::VistaMostrada(app::Vista vista) {
   emit VistaTrocada(static_cast<int>(vista));
 }

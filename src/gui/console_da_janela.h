@@ -28,6 +28,7 @@ class ConsoleDaJanela final : public QObject,
   void AtualizarEmpresa(std::string_view nome, std::string_view razaoSocial,
                         std::string_view cnpj) override;
   void MostrarConfiguracoes() override;
+  void TicketImpresso(const platform::LocalDateTime& quando, std::string_view impressora) override;
   void VistaMostrada(app::Vista vista) override;
 
  signals:
@@ -37,6 +38,8 @@ class ConsoleDaJanela final : public QObject,
   void MensagemMostrada(const QString& titulo, const QString& texto);
   void EmpresaAtualizada(const QString& nome, const QString& razaoSocial, const QString& cnpj);
   void VistaTrocada(int vista);
+  // `hora` as HH:MM.
+  void TicketSaiu(const QString& hora, const QString& impressora);
 };
 
 // Text from the engine (UTF-8) as Qt's.

@@ -6,8 +6,11 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QSettings>
 #include <QVBoxLayout>
 #include <string>
+
+#include "app/engine/mostrar_vista.h"
 
 // The pictures live in this static library: their registration is called for, or the linker
 // would leave it out.
@@ -75,8 +78,12 @@ std::string Utf8(const QString& texto) {
 
 }  // namespace
 
-TFPrincipalCI::TFPrincipalCI(app::Motor& motor, ConsoleDaJanela& console, Dialogos dialogos)
-    : motor_(motor), console_(console), dialogos_(std::move(dialogos)) {
+TFPrincipalCI::TFPrincipalCI(app::Motor& motor, ConsoleDaJanela& console, Dialogos dialogos,
+                             QString arquivoDaJanela)
+    : motor_(motor),
+      console_(console),
+      dialogos_(std::move(dialogos)),
+      arquivoDaJanela_(std::move(arquivoDaJanela)) {
   if (!dialogos_.perguntar) dialogos_.perguntar = PerguntarNaTela;
   // exit, not quit: quit would ask the windows to close first, and the close asks again.
   if (!dialogos_.encerrar) dialogos_.encerrar = [] { QCoreApplication::exit(0); };
@@ -85,9 +92,22 @@ TFPrincipalCI::TFPrincipalCI(app::Motor& motor, ConsoleDaJanela& console, Dialog
   setWindowTitle(QString::fromUtf8(app::kCaptionPadrao));
   MontarJanela();
   MontarIcone();
+  if (!arquivoDaJanela_.isEmpty()) {
+    // Where the operator left it (Qt brings a place off every screen back onto one).
+    restoreGeometry(QSettings(arquivoDaJanela_, QSettings::IniFormat)
+                        .value(QStringLiteral("janela/geometria"))
+                        .toByteArray());
+  }
 
   // Everything the engine says arrives queued, on this thread, in the order it was said.
-  connect(&console_, &ConsoleDaJanela::StatusAtualizado, lblStatus_, &QLabel::setText,
+  connect(
+      &console_, &ConsoleDaJanela::StatusAtualizado, this,
+      [this](const QString& texto) {
+        statusDoMotor_ = texto;
+        AtualizarIndicadores();
+      },
+      Qt::QueuedConnection);
+  connect(&console_, &ConsoleDaJanela::TicketSaiu, icone_, &IconeDeNotificacao::TicketImpresso,
           Qt::QueuedConnection);
   connect(&console_, &ConsoleDaJanela::LinhaDeLog, mmoLog_, &QPlainTextEdit::appendPlainText,
           Qt::QueuedConnection);
@@ -95,6 +115,7 @@ TFPrincipalCI::TFPrincipalCI(app::Motor& motor, ConsoleDaJanela& console, Dialog
       &console_, &ConsoleDaJanela::AlertaLevantado, this,
       [this](const QString& chave, const QString& titulo, const QString& texto) {
         alertas_.Levantar(chave, titulo, texto);
+        AtualizarIndicadores();
       },
       Qt::QueuedConnection);
   connect(&console_, &ConsoleDaJanela::MensagemMostrada, this, &TFPrincipalCI::MostrarMensagem,
@@ -106,6 +127,11 @@ TFPrincipalCI::TFPrincipalCI(app::Motor& motor, ConsoleDaJanela& console, Dialog
       [this](int vista) { MostrarVista(static_cast<app::Vista>(vista)); }, Qt::QueuedConnection);
   connect(&alertas_, &AlertasAbertos::Ciente, this, &TFPrincipalCI::AlertaCiente);
   connect(&alertas_, &AlertasAbertos::Ignorado, this, &TFPrincipalCI::AlertaIgnorado);
+  // The answered pop-ups close after the signals: counted once they did.
+  for (auto sinal : {&AlertasAbertos::Ciente, &AlertasAbertos::Ignorado}) {
+    connect(
+        &alertas_, sinal, this, [this] { AtualizarIndicadores(); }, Qt::QueuedConnection);
+  }
 
   timerMinimiza_.setSingleShot(true);
   timerMinimiza_.setInterval(3000);
@@ -115,6 +141,48 @@ TFPrincipalCI::TFPrincipalCI(app::Motor& motor, ConsoleDaJanela& console, Dialog
 
 TFPrincipalCI::~TFPrincipalCI() {
   disconnect(&console_, nullptr, this, nullptr);
+  disconnect(&console_, nullptr, icone_, nullptr);
+  SalvarLugarDaJanela();
+}
+
+QList<QMessageBox*> TFPrincipalCI::MensagensAbertas() const {
+  QList<QMessageBox*> abertas;
+  for (const QPointer<QMessageBox>& caixa : mensagens_) {
+    if (caixa && caixa->isVisible()) abertas.append(caixa.data());
+  }
+  return abertas;
+}
+
+void TFPrincipalCI::SalvarLugarDaJanela() {
+  if (arquivoDaJanela_.isEmpty()) return;
+  QSettings arquivo(arquivoDaJanela_, QSettings::IniFormat);
+  arquivo.setValue(QStringLiteral("janela/geometria"), saveGeometry());
+}
+
+void TFPrincipalCI::AtualizarIndicadores() {
+  const int alertas = static_cast<int>(alertas_.Abertos().size());
+  QString status = statusDoMotor_;
+  if (alertas > 0) {
+    const QString aviso = QStringLiteral("Impressão com alertas abertos: %1").arg(alertas);
+    status = status.isEmpty() ? aviso : aviso + QStringLiteral(" — ") + status;
+  }
+  lblStatus_->setText(status);
+  if (icone_ == nullptr) return;
+
+  using Situacao = IconeDeNotificacao::Situacao;
+  const bool erroAberto = !mensagemErro_.isNull();
+  Situacao situacao = Situacao::Imprimindo;
+  QString pausa;
+  if (alertas > 0) {
+    situacao = Situacao::ComAlertas;
+  } else if (erroAberto) {
+    situacao = Situacao::EmPausa;
+    pausa = QStringLiteral("Mensagem de Erro aberta");
+  } else if (pausadaPelaVista_) {
+    situacao = Situacao::EmPausa;
+    pausa = pnlTitulo_->text();
+  }
+  icone_->Definir(situacao, alertas, pausa);
 }
 
 void TFPrincipalCI::FormCreate() {
@@ -152,6 +220,8 @@ void TFPrincipalCI::NavegarPara(app::Vista vista) {
 }
 
 void TFPrincipalCI::MostrarVista(app::Vista vista) {
+  vista_ = vista;
+  if (const auto ligada = app::ConsultaLigadaPelaVista(vista)) pausadaPelaVista_ = !*ligada;
   for (const VistaDaJanela& v : kVistas) {
     if (v.vista != vista) continue;
     pnlTitulo_->setText(QString::fromUtf8(v.titulo));
@@ -161,14 +231,37 @@ void TFPrincipalCI::MostrarVista(app::Vista vista) {
     for (int i = 0; i < paginas_->count(); ++i) {
       if (i != v.aba) paginas_->setTabVisible(i, false);
     }
-    return;
+    break;
   }
+  AtualizarIndicadores();
 }
 
 void TFPrincipalCI::MostrarMensagem(const QString& titulo, const QString& texto) {
+  // Modal to the window: the operator reads it before anything else there, and the delayed
+  // hide waits for it.
   auto* caixa = new QMessageBox(QMessageBox::Information, titulo, texto, QMessageBox::Ok, this);
   caixa->setAttribute(Qt::WA_DeleteOnClose);
+  caixa->setTextFormat(Qt::PlainText);
+  mensagens_.append(caixa);
+  connect(caixa, &QDialog::finished, this, &TFPrincipalCI::MensagemFechada, Qt::QueuedConnection);
   caixa->open();
+}
+
+void TFPrincipalCI::MensagemFechada() {
+  mensagens_.removeIf(
+      [](const QPointer<QMessageBox>& caixa) { return caixa.isNull() || !caixa->isVisible(); });
+  if (esconderAposMensagem_ && MensagensAbertas().isEmpty()) {
+    esconderAposMensagem_ = false;
+    timerMinimiza_.start();
+  }
+}
+
+void TFPrincipalCI::IniciarEsconderAtrasado() {
+  if (!MensagensAbertas().isEmpty()) {
+    esconderAposMensagem_ = true;
+    return;
+  }
+  timerMinimiza_.start();
 }
 
 void TFPrincipalCI::MostrarEmpresa(const QString& nome, const QString& razao, const QString& cnpj) {
@@ -202,6 +295,7 @@ bool TFPrincipalCI::ConfirmarSaida() {
 void TFPrincipalCI::Encerrar() {
   if (encerrando_) return;
   encerrando_ = true;
+  SalvarLugarDaJanela();
   // Polling stops with the log line; the program ends once the engine has written it (after
   // the step it runs now, if any: a polling cycle ends after the tickets being printed).
   motor_.PedirParada();
@@ -233,13 +327,19 @@ void TFPrincipalCI::closeEvent(QCloseEvent* evento) {
 
 void TFPrincipalCI::changeEvent(QEvent* evento) {
   QMainWindow::changeEvent(evento);
-  if (evento->type() == QEvent::WindowStateChange && isMinimized() && tIcone_ != nullptr) {
+  if (evento->type() == QEvent::WindowStateChange && isMinimized() && TemIcone()) {
     // Hidden after the state change is done, not inside it.
     QTimer::singleShot(0, this, &TFPrincipalCI::ApplicationEvents1Minimize);
   }
 }
 
 void TFPrincipalCI::TimerMinimizaTimer() {
+  // A box the operator has not read yet keeps the window in view; it hides 3 s after the box
+  // closed.
+  if (!MensagensAbertas().isEmpty()) {
+    esconderAposMensagem_ = true;
+    return;
+  }
   if (minimizarSempre_) {
     minimizarSempre_ = false;
     ApplicationEvents1Minimize();
@@ -249,22 +349,41 @@ void TFPrincipalCI::TimerMinimizaTimer() {
   motor_.Executar([this](app::Controlador& c) {
     if (!c.Estado().timerMinimiza) return;
     QMetaObject::invokeMethod(
-        this, [this] { ApplicationEvents1Minimize(); }, Qt::QueuedConnection);
+        this,
+        [this] {
+          if (!MensagensAbertas().isEmpty()) {
+            esconderAposMensagem_ = true;
+            return;
+          }
+          ApplicationEvents1Minimize();
+        },
+        Qt::QueuedConnection);
   });
 }
 
 void TFPrincipalCI::ApplicationEvents1Minimize() {
   // Without a notification area the window stays as it is: there would be no way back.
-  if (tIcone_ == nullptr) return;
+  if (!TemIcone()) return;
+  SalvarLugarDaJanela();
   hide();
-  tIcone_->show();
+  icone_->Icone()->show();
+  // Out of sight, printing never stays paused: a view that paused polling gives way to the
+  // pending comandas.
+  motor_.Executar([](app::Controlador& c) { c.JanelaEscondida(); });
 }
 
 void TFPrincipalCI::Exibit1Click() {
-  if (tIcone_ != nullptr) tIcone_->hide();
   showNormal();
   raise();
   activateWindow();
+  // A box or dialog open over the window comes back above it: one left behind its window
+  // would block every click on it without being seen.
+  for (QDialog* dialogo : findChildren<QDialog*>()) {
+    if (dialogo->isVisible() && dialogo->isModal()) {
+      dialogo->raise();
+      dialogo->activateWindow();
+    }
+  }
 }
 
 void TFPrincipalCI::AlertaCiente(const QString& texto) {
@@ -282,12 +401,15 @@ void TFPrincipalCI::AlertaCiente(const QString& texto) {
   mensagemErro_->setAttribute(Qt::WA_DeleteOnClose);
   connect(mensagemErro_, &QDialog::finished, this, &TFPrincipalCI::MensagemErroConfirmada);
   mensagemErro_->open();
+  AtualizarIndicadores();
 }
 
 void TFPrincipalCI::MensagemErroConfirmada() {
   minimizarSempre_ = true;
   timerMinimiza_.start();
   LigarConsulta(true);
+  // The dialog is gone once this returns.
+  QTimer::singleShot(0, this, [this] { AtualizarIndicadores(); });
 }
 
 void TFPrincipalCI::AlertaIgnorado(const QString& texto) {
@@ -326,7 +448,7 @@ void TFPrincipalCI::MontarJanela() {
   (new QVBoxLayout(paginas_->widget(0)))->addWidget(configuracao_);
   // A save enables the delayed hide, if it is off.
   connect(configuracao_, &AbaConfiguracao::ConfiguracaoSalva, this, [this] {
-    if (!timerMinimiza_.isActive()) timerMinimiza_.start();
+    if (!timerMinimiza_.isActive() && !esconderAposMensagem_) IniciarEsconderAtrasado();
   });
   mmoLog_ = new QPlainTextEdit(paginas_->widget(5));
   mmoLog_->setObjectName(QStringLiteral("mmoLog"));
@@ -425,15 +547,19 @@ void TFPrincipalCI::MontarIcone() {
   Sair2_->setObjectName(QStringLiteral("Sair2"));
   connect(Exibit1_, &QAction::triggered, this, &TFPrincipalCI::Exibit1Click);
   connect(Sair2_, &QAction::triggered, this, &TFPrincipalCI::Sair2Click);
-  const QIcon figura(QStringLiteral(":/icones/bandeja.xpm"));
-  setWindowIcon(figura);
+  setWindowIcon(IconeDeNotificacao::Figura(IconeDeNotificacao::Situacao::Imprimindo));
   // Where the desktop has no notification area the window never hides: it stays shown and
   // minimises to the task bar as any window.
-  if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
-  tIcone_ = new QSystemTrayIcon(figura, this);
-  tIcone_->setToolTip(QStringLiteral("Controle Impressão KelmoraPDV"));
-  tIcone_->setContextMenu(PopupMenu1_);
-  tIcone_->show();
+  icone_ = new IconeDeNotificacao(
+      dialogos_.areaDeNotificacao.value_or(QSystemTrayIcon::isSystemTrayAvailable()), this);
+  QSystemTrayIcon* icone = icone_->Icone();
+  if (icone == nullptr) return;
+  icone->setContextMenu(PopupMenu1_);
+  // A click on the icon brings the window back, as "Exibir" does.
+  connect(icone, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+    if (r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::DoubleClick) Exibit1Click();
+  });
+  icone->show();
 }
 
 }  // namespace kelmora::gui

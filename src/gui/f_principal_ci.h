@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QList>
 #include <QMainWindow>
 #include <QMap>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -13,6 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <optional>
 
 #include "app/engine/motor.h"
 #include "app/engine/vista.h"
@@ -20,6 +23,7 @@
 #include "gui/alertas_abertos.h"
 #include "gui/console_da_janela.h"
 #include "gui/f_mensagem_erro.h"
+#include "gui/icone_de_notificacao.h"
 #include "gui/vistas_de_comandas.h"
 
 // The operator's main window: the title band, the side bar with its eight buttons, the
@@ -41,14 +45,21 @@ class TFPrincipalCI final : public QMainWindow {
     std::function<void()> encerrar;
     // The settings tab's questions and messages.
     AbaConfiguracao::Dialogos configuracao;
+    // Whether the desktop has a notification area; unset: ask the desktop.
+    std::optional<bool> areaDeNotificacao;
   };
 
-  TFPrincipalCI(app::Motor& motor, ConsoleDaJanela& console, Dialogos dialogos = {});
+  // `arquivoDaJanela`: where the window's place and size are kept between runs (none: not
+  // kept).
+  TFPrincipalCI(app::Motor& motor, ConsoleDaJanela& console, Dialogos dialogos = {},
+                QString arquivoDaJanela = {});
   ~TFPrincipalCI() override;
 
   // For the tests and the program's own checks.
   QString Titulo() const { return pnlTitulo_->text(); }
   QString Status() const { return lblStatus_->text(); }
+  // The notification-area icon's state and tooltip (kept also without a notification area).
+  const IconeDeNotificacao& Icone() const { return *icone_; }
   // The object names of the visible tabs, in order.
   QStringList AbasVisiveis() const;
   QString AbaAtiva() const;
@@ -65,7 +76,9 @@ class TFPrincipalCI final : public QMainWindow {
   // The error dialog of an acknowledged alert, while it is open.
   TFMensagemErro* MensagemDeErro() const { return mensagemErro_; }
   const QTimer& TimerMinimiza() const { return timerMinimiza_; }
-  bool TemIcone() const { return tIcone_ != nullptr; }
+  bool TemIcone() const { return icone_->Icone() != nullptr; }
+  // The message boxes the engine opened that the operator has not closed yet.
+  QList<QMessageBox*> MensagensAbertas() const;
 
   // The notification-area menu's entries and the delayed hide.
   void Exibit1Click();
@@ -94,6 +107,15 @@ class TFPrincipalCI final : public QMainWindow {
   void MostrarVista(app::Vista vista);
   void MostrarMensagem(const QString& titulo, const QString& texto);
   void MostrarEmpresa(const QString& nome, const QString& razao, const QString& cnpj);
+
+  // The status line: the engine's text, after the open alerts' count when there are any; and
+  // the notification-area icon's state.
+  void AtualizarIndicadores();
+  // The delayed hide, once no message box of the engine is open: the operator reads the box
+  // first (the first configuration's greeting), and the window hides 3 s after it closed.
+  void IniciarEsconderAtrasado();
+  void MensagemFechada();
+  void SalvarLugarDaJanela();
 
   // The exit question; true when the operator answered Yes.
   bool ConfirmarSaida();
@@ -125,8 +147,18 @@ class TFPrincipalCI final : public QMainWindow {
   QMenu* PopupMenu1_ = nullptr;
   QAction* Exibit1_ = nullptr;
   QAction* Sair2_ = nullptr;
-  QSystemTrayIcon* tIcone_ = nullptr;
+  IconeDeNotificacao* icone_ = nullptr;
   QTimer timerMinimiza_;
+  // The engine's last status text.
+  QString statusDoMotor_;
+  // The view on screen, and whether polling stands paused by the views shown (a view that
+  // leaves polling as it was keeps the last one's effect).
+  std::optional<app::Vista> vista_;
+  bool pausadaPelaVista_ = false;
+  QList<QPointer<QMessageBox>> mensagens_;
+  // The delayed hide came while a message box was open: it starts again when the box closes.
+  bool esconderAposMensagem_ = false;
+  QString arquivoDaJanela_;
   // The next hide comes from an alert's dialog: it hides whatever the start-up decided.
   bool minimizarSempre_ = false;
   bool encerrando_ = false;

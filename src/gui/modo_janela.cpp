@@ -20,6 +20,7 @@
 #include "app/engine/motor.h"
 #include "gui/console_da_janela.h"
 #include "gui/f_principal_ci.h"
+#include "gui/traducoes.h"
 #include "platform/executar_como_administrador.h"
 #include "platform/instancia_unica.h"
 #include "platform/locais_de_partida.h"
@@ -73,6 +74,7 @@ int Janela(const app::CommandLine& linha, std::istream&, std::ostream&, std::ost
   QApplication aplicacao(argc, argv);
   // Hidden in the notification area the window is no longer "the last window".
   aplicacao.setQuitOnLastWindowClosed(false);
+  CarregarTraducoes(aplicacao);
 
   std::filesystem::create_directories(raiz.PastaPrograma());
   std::unique_ptr<platform::InstanciaUnica> instancia =
@@ -92,7 +94,8 @@ int Janela(const app::CommandLine& linha, std::istream&, std::ostream&, std::ost
   app::Motor motor(dependencias,
                    app::OpcoesDoControlador{linha.Valor("--api-url"), linha.Valor("--ca-file"),
                                             intervalo, instancia != nullptr});
-  TFPrincipalCI janela(motor, console);
+  TFPrincipalCI janela(motor, console, {},
+                       QString::fromStdWString((raiz.PastaPrograma() / "Janela.ini").wstring()));
   // On Windows the window's creation also writes the runtime libraries it lacks and, at the
   // first start from this program folder, sets up the logon task, whose registration asks for
   // elevation (owned by this window, answered within two minutes). Elsewhere there is no such

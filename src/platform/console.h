@@ -39,6 +39,13 @@ class Console {
                                 std::string_view cnpj) = 0;
   // Brings up the settings view (the credentials were refused, or nothing is configured).
   virtual void MostrarConfiguracoes() = 0;
+  // A ticket or receipt went out on `impressora` (its port text) at `quando`. A window shows the
+  // last one beside its notification-area icon; a console with nowhere to show it ignores it
+  // (the log line of the ticket says it already).
+  virtual void TicketImpresso(const LocalDateTime& quando, std::string_view impressora) {
+    (void)quando;
+    (void)impressora;
+  }
 };
 
 // An on-screen log line: the date-time in the short-date and long-time formats, " : ", then

@@ -74,7 +74,9 @@ TEST_F(ControllerTest, ConfiguredStoreStartsPollingDuringCreation) {
   EXPECT_TRUE(c->Interruptor().Ligado());
   EXPECT_EQ(c->Interruptor().Intervalo(), 45000ms);
   EXPECT_FALSE(c->Estado().primeiraConfiguracao);
-  EXPECT_EQ(console.status.back(), "Buscando Comandas...");
+  // The status line tells when the first cycle comes, one interval from now.
+  EXPECT_TRUE(console.status.back().starts_with("Aguardando próxima consulta ("))
+      << console.status.back();
   EXPECT_EQ(c->Estado().sets.RMDEmpresa.Quantidade(), 1u);
   c->Consulta().VerificarDadosIniciais();
   EXPECT_TRUE(log.Mensagens("FormActivate").empty());

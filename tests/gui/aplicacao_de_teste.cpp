@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "bancada_da_janela.h"
+#include "gui/traducoes.h"
 
 namespace kelmora::testing {
 
@@ -12,7 +13,11 @@ namespace {
 // process's exit-time statics, after some of Qt's own, it would crash the program at its end.
 class AmbienteQt final : public ::testing::Environment {
  public:
-  void SetUp() override { aplicacao_ = std::make_unique<QApplication>(argc_, argv_); }
+  void SetUp() override {
+    aplicacao_ = std::make_unique<QApplication>(argc_, argv_);
+    // As the program does: Qt's own buttons in Portuguese.
+    gui::CarregarTraducoes(*aplicacao_);
+  }
   void TearDown() override { aplicacao_.reset(); }
 
  private:

@@ -10,7 +10,10 @@ namespace kelmora::testing {
 namespace {
 
 const QString kEmPausa = QStringLiteral("Em Pausa para reimpressão manual.");
-const QString kBuscando = QStringLiteral("Buscando Comandas...");
+// Followed by the time of the next cycle, "(HH:MM:SS)".
+const QString kAguardando = QStringLiteral("Aguardando próxima consulta (");
+const QString kConfiguracaoAberta =
+    QStringLiteral("Consulta em pausa enquanto a Configuração está aberta.");
 
 // The window as it opens: the side bar's buttons in order with their captions and hints, the
 // header labels, the six tabs, and the first configuration's settings view.
@@ -53,7 +56,8 @@ TEST(JanelaPrincipal, OpensWithItsButtonsTabsAndTheSettingsViewOnAFirstRun) {
   EXPECT_FALSE(b.Consultando());
 }
 
-// Each navigation button, pressed in this order: the status line, the title, the one visible
+// Each navigation button, pressed in this order: the status line (a paused view says why, a
+// polling one when the next cycle comes), the title, the one visible
 // tab, the polling switch after it, and the click's activity log line. "unchanged" and "on if
 // it was off" show through the order: a pending-orders view after a printed one stays paused,
 // after the pending comandas keeps polling.
@@ -72,17 +76,17 @@ TEST(JanelaPrincipal, EachNavigationButtonSetsStatusTitleTabAndPolling) {
        "Clicou no botao \"Comandas Impressos\""},
       {"imgPedidos", kEmPausa, "Pedidos Pendentes", "tbPedidos", false, "imgImprimirClick",
        "Clicou no botao \"Pedidos Pendentes\""},
-      {"imgComanda", kBuscando, "Comandas Pendentes", "tbComanda", true, "imgComandaClick",
+      {"imgComanda", kAguardando, "Comandas Pendentes", "tbComanda", true, "imgComandaClick",
        "Clicou no botao \"Comandas Pendentes\""},
-      {"imgPedidos", kBuscando, "Pedidos Pendentes", "tbPedidos", true, "imgImprimirClick",
+      {"imgPedidos", kAguardando, "Pedidos Pendentes", "tbPedidos", true, "imgImprimirClick",
        "Clicou no botao \"Pedidos Pendentes\""},
-      {"imgConfiguracao", kBuscando, "Configuração", "tbConfiguracao", false,
+      {"imgConfiguracao", kConfiguracaoAberta, "Configuração", "tbConfiguracao", false,
        "imgConfiguracaoClick", "Clicou no botao \"Configuracao\""},
-      {"imgLog", kBuscando, "Registros de LOG", "tbLog", true, "imgLogClick",
+      {"imgLog", kAguardando, "Registros de LOG", "tbLog", true, "imgLogClick",
        "Clicou no botao \"Log\""},
       {"Image1", kEmPausa, "Pedidos Impressos", "tbPedidosImpressao", false, "imgImprimirClick",
        "Clicou no botao \"Pedidos Impressos\""},
-      {"imgLog", kBuscando, "Registros de LOG", "tbLog", true, "imgLogClick",
+      {"imgLog", kAguardando, "Registros de LOG", "tbLog", true, "imgLogClick",
        "Clicou no botao \"Log\""},
   };
   BancadaDaJanela b;
@@ -90,7 +94,7 @@ TEST(JanelaPrincipal, EachNavigationButtonSetsStatusTitleTabAndPolling) {
     SCOPED_TRACE(c.botao);
     b.janela->Botao(QString::fromUtf8(c.botao))->click();
     b.Sincronizar();
-    EXPECT_EQ(b.janela->Status(), c.status);
+    EXPECT_TRUE(b.janela->Status().startsWith(c.status)) << b.janela->Status().toStdString();
     EXPECT_EQ(b.janela->Titulo(), QString::fromUtf8(c.titulo));
     EXPECT_EQ(b.janela->AbasVisiveis(), QStringList{QString::fromUtf8(c.aba)});
     EXPECT_EQ(b.janela->AbaAtiva(), QString::fromUtf8(c.aba));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include "app/engine/acoes_do_operador.h"
 #include "app/engine/agenda_de_copias.h"
 #include "app/engine/configurador.h"
@@ -39,6 +41,7 @@
 //   imgPedidosClick                MostrarVista(Vista::PedidosPendentes)
 //   Image1Click                    MostrarVista(Vista::PedidosImpressos)
 //   imgLogClick                    MostrarVista(Vista::Log)
+//   ApplicationEvents1Minimize     JanelaEscondida()
 //   btnConfirmarConfiguracaoClick  Configuracoes().Salvar(nova)
 //   BitBtn6Click                   Operador().LimparTabelas()
 //   BitBtn7Click                   Operador().BuscarGrupos(), then the printer test dialog
@@ -49,7 +52,9 @@
 //   "Reimprimir"                   Operador().Reimprimir(kTicketComanda | kTicketPedido)
 //   "Comprovante / Recibo"         Operador().ReimprimirRecibo()
 //   "Visualizar", "Visualizar Recibo"  Operador().VisualizarReimpressao(tipo, recibo)
-//   "Ignorar Pendentes"            Operador().IgnorarPendentes(kTicketComanda | kTicketPedido)
+//   "Ignorar Pendentes"            Operador().IgnorarPendentes(kTicketComanda | kTicketPedido),
+//                                  after the operator's Yes to the count ListarPendentes gave
+//   the pending views' lists       Operador().ListarPendentes(kTicketComanda | kTicketPedido)
 //   the history grids' row moves   Operador().SelecionarNoHistorico(tipo, linha)
 //   the item grids' clicks         Operador().AlternarMarca(tipo, linha)
 //   imgSairClick, FormClose,       after the operator's Yes: Estado().consulta.Desligar(), then
@@ -77,6 +82,13 @@ class Controlador {
   // The work between ticks (a polling engine's only).
   AgendaDeCopias& Copias() { return copias_; }
   void MostrarVista(Vista vista) { app::MostrarVista(estado_, vista); }
+  // The window went out of sight: polling paused by a view it left on screen resumes.
+  void JanelaEscondida() { app::JanelaEscondida(estado_); }
+  // The engine counts `falta` down to the next cycle: the status line says when it comes.
+  void AguardarProximaConsulta(std::chrono::milliseconds falta) {
+    estado_.proximaConsulta = platform::Somar(estado_.Dependencias().relogio.Agora(), falta);
+    AnunciarProximaConsulta(estado_, *estado_.proximaConsulta);
+  }
 
   EstadoDoControlador& Estado() { return estado_; }
   // The program is ending: a cycle under way ends after the tickets being printed, and the

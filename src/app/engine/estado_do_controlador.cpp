@@ -28,6 +28,9 @@ class EstadoDoControlador::ConsoleDoControlador final : public platform::Console
     frente_.AtualizarEmpresa(nome, razao, cnpj);
   }
   void MostrarConfiguracoes() override { MostrarVista(dono_, Vista::Configuracao); }
+  void TicketImpresso(const platform::LocalDateTime& quando, std::string_view impressora) override {
+    frente_.TicketImpresso(quando, impressora);
+  }
 
  private:
   EstadoDoControlador& dono_;
@@ -180,6 +183,9 @@ api::ResultadoDaEmpresa EstadoDoControlador::BuscarEmpresaNoServico() {
   if (resultado.Adicionada()) {
     sets.RMDEmpresa = std::move(empresa);
     empresaBuscada = true;
+    // The greeting of the first configuration came with it: later saves of this run are not
+    // a first configuration any more.
+    primeiraConfiguracao = false;
   }
   return resultado;
 }

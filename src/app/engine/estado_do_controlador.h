@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 #include "app/engine/dependencias_do_controlador.h"
 #include "app/engine/implantacao.h"
 #include "app/engine/interruptor_de_consulta.h"
+#include "app/engine/vista.h"
 #include "dispatch/contexto_de_impressao.h"
 #include "store/banco_dados.h"
 #include "store/banco_local.h"
@@ -94,6 +96,10 @@ class EstadoDoControlador {
   // the marking of a ticket), if anything: the cycle ends with the database alert, and a
   // program that stops then says it failed.
   std::optional<std::string> gravacaoRecusada;
+  // The view the engine showed last (none before the first).
+  std::optional<Vista> vistaMostrada;
+  // When the next polling cycle is due, while the switch is on and the engine waits for it.
+  std::optional<platform::LocalDateTime> proximaConsulta;
   // The delayed hide of the window into the notification area (window front ends only).
   bool timerMinimiza = true;
   // The start-up loading already ran: later activations do nothing.

@@ -76,9 +76,12 @@ void Motor::Laco() {
     const InterruptorDeConsulta& interruptor = c.Interruptor();
     if (!interruptor.Ligado()) {
       proximoTick = Relogio::time_point::max();
+      c.Estado().proximaConsulta.reset();
     } else if (interruptor.Geracao() != geracaoVista) {
       geracaoVista = interruptor.Geracao();
       proximoTick = Relogio::now() + interruptor.Intervalo();
+      protegido("TimerRefreshTimer",
+                [&c, &interruptor] { c.AguardarProximaConsulta(interruptor.Intervalo()); });
     }
 
     // A backup under way takes the pauses, one bounded step at a time.
