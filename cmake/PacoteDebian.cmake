@@ -49,5 +49,5 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Busca as comandas e os pedidos do KelmoraPDV e imprime os tickets da cozinha e os\ncomprovantes de entrega nas impressoras térmicas (rede, serial, CUPS). Com janela (Qt 6)\nou sem janela (--headless), também como serviço do systemd.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups, qt6-translations-l10n")
 include(CPack)

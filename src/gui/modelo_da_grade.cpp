@@ -1,5 +1,6 @@
 #include "gui/modelo_da_grade.h"
 
+#include <QHeaderView>
 #include <QPainter>
 
 #include "gui/console_da_janela.h"
@@ -79,6 +80,10 @@ QVariant ModeloDaGrade::data(const QModelIndex& indice, int papel) const {
       // The service's and the printers' texts, shown as they are: plain text.
       if (marca) return {};
       return Texto(copia_.linhas[linha][static_cast<std::size_t>(indice.column())]);
+    case Qt::ToolTipRole:
+      // The whole text of a cell a narrow column cuts.
+      if (marca) return {};
+      return Texto(copia_.linhas[linha][static_cast<std::size_t>(indice.column())]);
     case Qt::DecorationRole:
       if (marca) return marcada ? FiguraMarcada() : FiguraDesmarcada();
       return {};
@@ -121,6 +126,14 @@ void DesenhoDaMarca::paint(QPainter* pintor, const QStyleOptionViewItem& opcao,
   pintor->drawPixmap(canto, ModeloDaGrade::FiguraDesmarcada());
   if (marcada.toBool()) {
     pintor->drawPixmap(canto, ModeloDaGrade::FiguraMarcada());
+  }
+}
+
+void AjustarColunas(QTableView& grade, int maximo) {
+  grade.horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  grade.resizeColumnsToContents();
+  for (int coluna = 0; coluna < grade.horizontalHeader()->count(); ++coluna) {
+    if (grade.columnWidth(coluna) > maximo) grade.setColumnWidth(coluna, maximo);
   }
 }
 

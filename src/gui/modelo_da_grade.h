@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QPixmap>
 #include <QStyledItemDelegate>
+#include <QTableView>
 
 #include "app/engine/copia_do_historico.h"
 
@@ -56,5 +57,10 @@ class DesenhoDaMarca final : public QStyledItemDelegate {
   void paint(QPainter* pintor, const QStyleOptionViewItem& opcao,
              const QModelIndex& indice) const override;
 };
+
+// Fits each column of `grade` to its caption and cells, but no wider than `maximo` pixels: a
+// long note or address is cut (its whole text in the cell's tooltip) instead of pushing the
+// other columns out of sight. The operator can still widen a column by its header.
+void AjustarColunas(QTableView& grade, int maximo = 280);
 
 }  // namespace kelmora::gui

@@ -44,6 +44,8 @@ QTableView* NovaGrade(const char* nome, ModeloDaGrade& modelo, QWidget* pai) {
   return grade;
 }
 
+const QString kCarregando = QStringLiteral("Carregando o histórico...");
+
 QString Falha(const QString& oQue, const char* titulo, const char* erro) {
   return QStringLiteral("Falha ao %1 em \"%2\": %3")
       .arg(oQue, QString::fromUtf8(titulo), Texto(erro));
@@ -57,10 +59,6 @@ VistaDeHistorico::VistaDeHistorico(app::Motor& motor, ConsoleDaJanela& console,
   grdLista_ = NovaGrade(descricao_.lista, modeloLista_, this);
   grdItens_ = NovaGrade(descricao_.itens, modeloItens_, this);
   grdItens_->setItemDelegate(new DesenhoDaMarca(grdItens_));
-  // The columns as wide as their captions and cells, so that none is cut.
-  for (QTableView* grade : {grdLista_, grdItens_}) {
-    grade->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  }
 
   btnReimprimir_ = new QPushButton(QStringLiteral("Reimprimir"), this);
   btnReimprimir_->setObjectName(QStringLiteral("btnReimprimir"));
@@ -112,6 +110,20 @@ VistaDeHistorico::VistaDeHistorico(app::Motor& motor, ConsoleDaJanela& console,
         if (static_cast<app::Vista>(vista) == descricao_.vista) Atualizar();
       },
       Qt::QueuedConnection);
+}
+
+void VistaDeHistorico::showEvent(QShowEvent* evento) {
+  QWidget::showEvent(evento);
+  // The engine reads the list after the cycle it may be running: until then the old list is
+  // greyed and the view says it is loading.
+  lblResultado_->setText(kCarregando);
+  grdLista_->setEnabled(false);
+}
+
+void VistaDeHistorico::hideEvent(QHideEvent* evento) {
+  QWidget::hideEvent(evento);
+  // What came of the last reprint is news only while the operator stays here.
+  lblResultado_->clear();
 }
 
 void VistaDeHistorico::DefinirVisualizacao(Visualizar visualizar) {
@@ -220,7 +232,13 @@ void VistaDeHistorico::Mostrar(const app::CopiaDoHistorico& copia, bool copiado,
   if (!mensagem.isEmpty()) lblResultado_->setText(mensagem);
   if (!copiado) return;
   aplicando_ = true;
-  if (!copia.lista.campos.empty()) modeloLista_.Definir(copia.lista);
+  if (!copia.lista.campos.empty()) {
+    // The list the view waited for since it was shown.
+    if (lblResultado_->text() == kCarregando) lblResultado_->clear();
+    grdLista_->setEnabled(true);
+    modeloLista_.Definir(copia.lista);
+    AjustarColunas(*grdLista_);
+  }
   if (copia.linhaDaLista && static_cast<int>(*copia.linhaDaLista) < modeloLista_.rowCount()) {
     const int linha = static_cast<int>(*copia.linhaDaLista);
     if (grdLista_->currentIndex().row() != linha) {
@@ -230,6 +248,7 @@ void VistaDeHistorico::Mostrar(const app::CopiaDoHistorico& copia, bool copiado,
   aplicando_ = false;
   const QModelIndex item = grdItens_->currentIndex();
   modeloItens_.Definir(copia.itens);
+  AjustarColunas(*grdItens_);
   if (item.isValid() && item.row() < modeloItens_.rowCount() &&
       !grdItens_->currentIndex().isValid()) {
     grdItens_->setCurrentIndex(modeloItens_.index(item.row(), item.column()));

@@ -66,7 +66,8 @@ class VistaDeHistorico final : public QWidget {
   QPushButton* BotaoVisualizar() const { return btnVisualizar_; }
   // Null on the comandas' history.
   QPushButton* BotaoVisualizarRecibo() const { return btnVisualizarRecibo_; }
-  // The outcome of the last action, or what failed.
+  // The outcome of the last action, or what failed, or that the list is loading; cleared when
+  // the view is left.
   QString Resultado() const { return lblResultado_->text(); }
 
   // "Visualizar" and "Visualizar Recibo" call `visualizar` with the list's current row; without
@@ -76,6 +77,10 @@ class VistaDeHistorico final : public QWidget {
   // Takes a new copy of the whole history from the engine (the engine loads it when it shows
   // the view; this follows).
   void Atualizar();
+
+ protected:
+  void showEvent(QShowEvent* evento) override;
+  void hideEvent(QHideEvent* evento) override;
 
  private:
   void LinhaDaListaMovida(int linha);

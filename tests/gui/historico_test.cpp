@@ -30,6 +30,7 @@ struct Grades {
   QStringList lista;          // the list's captions
   QStringList itens;          // the item grid's captions
   QString primeiraCelula;     // the list's row 0, column 0 (highest code first)
+  int colunaLogica;           // a flag of the list, read as "Sim" or "Não"
   QStringList nomesDosItens;  // the item names of the list's row 1, in the grid's order
   int colunaDoNome;
   const char* letra;  // the ticket type the preview hook gets
@@ -54,6 +55,11 @@ TEST_P(GradesDoHistorico, ShowTheColumnsAlternatingColoursAndMarksOfTheSelectedR
   ASSERT_EQ(lista.rowCount(), 2);
   EXPECT_EQ(lista.index(0, 0).data().toString(), caso.primeiraCelula);
   EXPECT_EQ(vista->GradeDaLista()->currentIndex().row(), 0);
+  for (int linha = 0; linha < lista.rowCount(); ++linha) {
+    const QString flag = lista.index(linha, caso.colunaLogica).data().toString();
+    EXPECT_TRUE(flag == QStringLiteral("Sim") || flag == QStringLiteral("Não"))
+        << flag.toStdString();
+  }
 
   // Moving to the second row loads its items, every one marked.
   loja.ClicarCelula(vista->GradeDaLista(), 1, 2);
@@ -106,58 +112,61 @@ TEST_P(GradesDoHistorico, ShowTheColumnsAlternatingColoursAndMarksOfTheSelectedR
   EXPECT_EQ(recibos, esperados);
 }
 
-const QStringList kColunasDosPedidos = {"CodigoPedido",
-                                        "CodigoPedidoIFood",
+// The order list starts with what the operator looks for: number, time, customer, total and
+// pick-up; every other field follows, each with a caption in words.
+const QStringList kColunasDosPedidos = {"Nº Pedido",
                                         "Data",
-                                        "Observacao",
-                                        "RetirarLocal",
-                                        "ValorTotal",
-                                        "ValorFrete",
-                                        "ValorDesconto",
-                                        "ValorTroco",
+                                        "Cliente",
+                                        "Total",
+                                        "Retirar no Local",
+                                        "Nº iFood",
+                                        "Observação",
+                                        "Frete",
+                                        "Desconto",
+                                        "Troco para",
                                         "Troco",
-                                        "Nome",
-                                        "CpfCnpj",
-                                        "RgIe",
-                                        "Logradouro",
-                                        "Numero",
+                                        "CPF/CNPJ",
+                                        "RG/IE",
+                                        "Endereço",
+                                        "Número",
                                         "Bairro",
                                         "Cidade",
-                                        "Uf",
-                                        "Cep",
+                                        "UF",
+                                        "CEP",
                                         "Telefone",
-                                        "CodigoPedidoEntrega",
-                                        "DataEntrega",
-                                        "QrCode",
-                                        "CodigoPedidoFormaPagamento",
-                                        "Valor",
-                                        "PrePago",
-                                        "DescontoEntrega",
-                                        "CodigoTransacao",
-                                        "FormaPagamentoNome"};
+                                        "Cód. Entrega",
+                                        "Entrega",
+                                        "QR Code",
+                                        "Cód. Pagamento",
+                                        "Valor Pago",
+                                        "Pré-pago",
+                                        "Desconto na Entrega",
+                                        "Transação",
+                                        "Forma de Pagamento"};
 
 INSTANTIATE_TEST_SUITE_P(Casos, GradesDoHistorico,
                          ::testing::Values(Grades{"Comandas",
                                                   "imgImprimir",
                                                   app::Vista::ComandasImpressas,
-                                                  {"CodigoComanda", "Nº Comanda", "Observacao",
-                                                   "Baixado", "CodigoUsuario", "Data"},
-                                                  {" ", "Data Criação", "Quantidade", "NomeProduto",
-                                                   "Observacao", "Numero", "CodigoComandaProduto"},
-                                                  "2",
+                                                  {"Nº Comanda", "Data", "Usuário", "Observação",
+                                                   "Código", "Baixado"},
+                                                  {" ", "Data Criação", "Quantidade", "Produto",
+                                                   "Observação", "Nº Comanda", "Cód. Item"},
+                                                  "8",
+                                                  5,
                                                   {"Pizza", "Coca-Cola", "Pudim"},
                                                   3,
                                                   "C"},
-                                           Grades{
-                                               "Pedidos",
-                                               "Image1",
-                                               app::Vista::PedidosImpressos,
-                                               kColunasDosPedidos,
-                                               {" ", "CodigoPedidoProduto", "Quantidade", "Nome"},
-                                               "600",
-                                               {"Calabresa", "Mate", "Sorvete"},
-                                               3,
-                                               "P"}),
+                                           Grades{"Pedidos",
+                                                  "Image1",
+                                                  app::Vista::PedidosImpressos,
+                                                  kColunasDosPedidos,
+                                                  {" ", "Cód. Item", "Quantidade", "Produto"},
+                                                  "600",
+                                                  4,
+                                                  {"Calabresa", "Mate", "Sorvete"},
+                                                  3,
+                                                  "P"}),
                          [](const auto& p) { return std::string(p.param.nome); });
 
 // "Reimprimir" from the history view: the list's second row selected with the mouse, one item
@@ -243,8 +252,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "Reimpressão: 1 de 1 tickets impressos."}),
     [](const auto& p) { return std::string(p.param.nome); });
 
-// "Ignorar Pendentes" on the pending views: every pending item of the kind is marked and
-// reported, nothing is printed, and the view says how many.
+// "Ignorar Pendentes" on the pending views: the view lists the pending items; after the
+// operator's Yes to their count every pending item of the kind is marked and reported, nothing
+// is printed, and the view says how many; after No nothing changes.
 struct Ignorar {
   const char* nome;
   const char* botao;
@@ -272,10 +282,38 @@ TEST_P(IgnorarNaJanela, MarksAndReportsWithoutPrinting) {
   ASSERT_NE(vista, nullptr);
   ASSERT_TRUE(vista->isVisible());
 
+  // The view lists what waits, one row per item.
+  loja.b.Sincronizar();
+  const int esperando = loja.Numeros(pendentes).at(0);
+  EXPECT_EQ(vista->Modelo().rowCount(), esperando);
+  EXPECT_EQ(vista->Quantidade(), QStringLiteral("%1 itens pendentes.").arg(esperando));
+
+  // The operator is asked, with the count; "Não" changes nothing.
+  std::vector<QString> perguntas;
+  bool resposta = false;
+  vista->DefinirPergunta([&](QWidget*, const QString& titulo, const QString& texto) {
+    EXPECT_EQ(titulo, QStringLiteral("Ignorar Pendentes"));
+    perguntas.push_back(texto);
+    return resposta;
+  });
   vista->BotaoIgnorar()->click();
   loja.b.Sincronizar();
+  ASSERT_EQ(perguntas.size(), 1u);
+  EXPECT_TRUE(
+      perguntas[0].startsWith(QStringLiteral("Marcar os %1 itens pendentes").arg(esperando)))
+      << perguntas[0].toStdString();
+  EXPECT_EQ(loja.Numeros(pendentes), (std::vector<int>{esperando}));
+  EXPECT_TRUE(vista->BotaoIgnorar()->isEnabled());
+
+  resposta = true;
+  vista->BotaoIgnorar()->click();
+  loja.b.Sincronizar();
+  loja.b.Sincronizar();
+  EXPECT_EQ(perguntas.size(), 2u);
   EXPECT_EQ(vista->Resultado(), QString::fromUtf8(caso.resultado));
   EXPECT_EQ(loja.Numeros(pendentes), (std::vector<int>{0}));
+  EXPECT_EQ(vista->Modelo().rowCount(), 0);
+  EXPECT_EQ(vista->Quantidade(), QStringLiteral("Nenhum item pendente."));
   int relatos = 0;
   for (const auto& r : e->Requisicoes()) {
     if (r.metodo == "POST") {

@@ -32,7 +32,7 @@ constexpr Rotulo kRotulos[] = {
     {"", "Baixado", "Baixado"},
     {"", "CodigoUsuario", "Usuário"},
     {"", "Data", "Data"},
-    {"", "DataCriacao", "Data"},
+    {"", "DataCriacao", "Data Criação"},
     {"", "CodigoComandaProduto", "Cód. Item"},
     {"", "CodigoProduto", "Cód. Produto"},
     {"", "NomeProduto", "Produto"},
