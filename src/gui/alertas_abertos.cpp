@@ -1,11 +1,24 @@
 #include "gui/alertas_abertos.h"
 
-#include <QGuiApplication>
-#include <QRect>
-#include <QScreen>
+#include <QTimer>
 #include <algorithm>
 
+#include "gui/lugar_do_alerta.h"
+#include "gui/manter_na_tela.h"
+
 namespace kelmora::gui {
+
+namespace {
+
+constexpr int kEsperaPelaMoldura = 300;  // ms
+
+void Posicionar(JanelaDeAlerta& alerta, int posicao) {
+  const QSize quadro = alerta.size().grownBy(MolduraDaJanela(alerta));
+  const QPoint lugar = LugarDoAlerta(posicao, quadro, AreaDaTela(alerta));
+  if (alerta.pos() != lugar) alerta.move(lugar);
+}
+
+}  // namespace
 
 AlertasAbertos::~AlertasAbertos() {
   FecharTodos();
@@ -25,28 +38,22 @@ JanelaDeAlerta* AlertasAbertos::Levantar(const QString& chave, const QString& ti
   auto* alerta = new JanelaDeAlerta(chave, titulo, texto);
   connect(alerta, &JanelaDeAlerta::BotaoClicado, this, &AlertasAbertos::Responder);
 
-  // Stacked upwards from the bottom right corner, one column after another, with room for the
-  // frame's caption between two of them. A new one takes the lowest place free: the place of one
-  // answered "Ignorar" is free again, and the pop-ups above it keep theirs, so a new one never
-  // covers an open one.
+  // A new one takes the lowest place free (LugarDoAlerta): the place of one answered
+  // "Ignorar" is free again, and the pop-ups above it keep theirs, so a new one never covers an
+  // open one. The frame the window system adds is counted, so the buttons stay on screen.
   int posicao = 0;
   while (std::any_of(abertos_.cbegin(), abertos_.cend(),
                      [posicao](const Aberto& a) { return a.posicao == posicao; })) {
     ++posicao;
   }
-  const QScreen* tela = QGuiApplication::primaryScreen();
-  const QRect area = tela != nullptr ? tela->availableGeometry() : QRect(0, 0, 1024, 768);
-  constexpr int kLargura = 300 + 10;
-  constexpr int kAltura = 150 + 40;
-  const int porColuna = std::max(1, area.height() / kAltura);
-  const int coluna = posicao / porColuna;
-  const int linha = posicao % porColuna;
-  alerta->move(area.right() - kLargura * (coluna + 1) + 10,
-               area.bottom() - kAltura * (linha + 1) + 40);
-
+  Posicionar(*alerta, posicao);
   abertos_.append({alerta, posicao});
   alerta->show();
   alerta->raise();
+  // The window system tells the real frame only after the window is on screen: placed again
+  // with it, in case it is larger than presumed.
+  QTimer::singleShot(kEsperaPelaMoldura, alerta,
+                     [alerta, posicao] { Posicionar(*alerta, posicao); });
   return alerta;
 }
 

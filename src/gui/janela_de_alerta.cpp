@@ -25,6 +25,10 @@ JanelaDeAlerta::JanelaDeAlerta(const QString& chave, const QString& titulo, cons
       texto_(texto) {
   setObjectName(QStringLiteral("JanelaDeAlerta"));
   setAttribute(Qt::WA_DeleteOnClose);
+  // On top of everything, but never modal and never taking the keyboard from the program the
+  // cashier is typing in.
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  setWindowModality(Qt::NonModal);
   setWindowTitle(titulo);
   setFixedSize(300, 150);
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The real window on a virtual X server, started as a user starts it.
 
-A virtual X server (Xvfb) with a notification area (trayer), the service simulator with the
+A virtual X server (Xvfb) with a window manager (openbox) and a notification area (trayer), the service simulator with the
 demo's cantina, virtual printers for the kitchen, the bar and the receipts, the controller
 configured with its own `configurar` and then started without a subcommand, as from the
 desktop. The run checks what the shop sees: the window with its caption, hidden into the
@@ -104,7 +104,7 @@ def impressos(nome):
 
 
 def teclar(janela, tecla):
-    """Gives the window the keyboard and presses `tecla` (there is no window manager)."""
+    """Gives the window the keyboard and presses `tecla`."""
     xdotool("windowfocus", "--sync", janela)
     xdotool("key", "--clearmodifiers", tecla)
 
@@ -137,8 +137,20 @@ def principal():
     ambiente["DISPLAY"] = ":" + numero.decode().strip()
     os.environ["DISPLAY"] = ambiente["DISPLAY"]
 
+    # A window manager, as on a shop's desktop: it keeps the panel's strip out of the screen's
+    # available area, where the pop-ups must stay.
+    gerenciador = shutil.which("openbox")
+    if gerenciador:
+        iniciar([gerenciador, "--sm-disable"], subprocess.DEVNULL, env=ambiente)
+        aguardar("o gerenciador de janelas (openbox)",
+                 lambda: subprocess.run(["pgrep", "-x", "openbox"],
+                                        capture_output=True).returncode == 0, 20)
+        time.sleep(0.5)
+    else:
+        print("aviso: sem openbox, a área útil da tela não desconta o painel", file=sys.stderr)
+
     iniciar(["trayer", "--edge", "bottom", "--align", "right", "--widthtype", "request",
-             "--height", "24", "--SetDockType", "true"], subprocess.DEVNULL, env=ambiente)
+             "--height", "24", "--SetDockType", "true", "--SetPartialStrut", "true"], subprocess.DEVNULL, env=ambiente)
     aguardar("a área de notificação (trayer)", lambda: xdotool("search", "--class", "trayer"),
              20)
 
@@ -193,6 +205,20 @@ def principal():
         falha("a impressora virtual não desligou: " + resposta)
     alertas = aguardar("um alerta \"%s\"" % ALERTA, lambda: janelas_visiveis(ALERTA), 60)
     time.sleep(0.5)
+    if gerenciador:
+        # Above the 24-pixel panel at the bottom of the 1280x800 screen, wholly on screen.
+        # xwininfo gives where the window's inside is on the screen (xdotool adds the frame's
+        # offset once more under a window manager).
+        info = subprocess.run(["xwininfo", "-id", alertas[0]], capture_output=True, text=True,
+                              timeout=20).stdout
+        g = {}
+        for campo in info.splitlines():
+            chave, _, valor = campo.strip().partition(":")
+            g[chave] = valor.strip()
+        x, y = int(g["Absolute upper-left X"]), int(g["Absolute upper-left Y"])
+        w, h = int(g["Width"]), int(g["Height"])
+        if x < 0 or y < 0 or x + w > 1280 or y + h > 800 - 24:
+            falha("o alerta fora da área útil da tela: %dx%d em %d,%d" % (w, h, x, y))
     capturar(alertas[0], "alerta.png")
     time.sleep(5)
     if alertas[0] not in janelas_visiveis(ALERTA):
