@@ -348,10 +348,10 @@ TFImpressora* AbaConfiguracao::AbrirDialogo(TFImpressora::Modo modo) {
   FImpressora_ = dialogo;
   if (modo == TFImpressora::Modo::ImpressorasDoSistema) {
     connect(dialogo, &QDialog::finished, this, [this, dialogo] {
-      // "Comprovante Delivery" chose a queue; whenever the dialog closes with a receipt
-      // printer in the field, one copy is printed, whatever the copies were.
+      // "Comprovante Delivery" chose a queue; a receipt printer in the field with zero copies
+      // (which prints nothing) gets one. Copies the operator set stay as they are.
       if (!dialogo->Escolhida().isEmpty()) edtImpressora_->setText(dialogo->Escolhida());
-      if (!edtImpressora_->text().isEmpty()) seVia_->setValue(1);
+      if (!edtImpressora_->text().isEmpty() && seVia_->value() == 0) seVia_->setValue(1);
     });
   }
   // Modal over the window, without waiting here: the engine's answers keep coming.

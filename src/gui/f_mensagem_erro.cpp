@@ -48,7 +48,8 @@ TFMensagemErro::TFMensagemErro(const QString& textoDoAlerta, QWidget* pai)
   mmo_ = new QPlainTextEdit(this);
   mmo_->setObjectName(QStringLiteral("mmo"));
   mmo_->setReadOnly(true);
-  mmo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // The advice lines are long: wrapped at the dialog's width, never cut at its edge.
+  mmo_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   QFont fonteTexto(QStringLiteral("Calibri"));
   fonteTexto.setPixelSize(16);
   mmo_->setFont(fonteTexto);

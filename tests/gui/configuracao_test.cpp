@@ -378,9 +378,10 @@ TEST(AbaConfiguracao, TheRealLimparTabelasQuestionDefaultsToNo) {
 }
 
 // The picker: the system's queues listed with the group panel hidden; "Comprovante Delivery"
-// writes the chosen one as "RAW:" and its name (a network printer without its server), and the
-// copies become 1 even when they were 3. Nothing selected stops with a message.
-TEST(FImpressora, PickerWritesTheChosenQueueAndSetsOneCopy) {
+// writes the chosen one as "RAW:" and its name (a network printer without its server); the
+// copies the operator set (3) stay, and only "zero" (which prints nothing) becomes 1 once a
+// printer is in the field. Nothing selected stops with a message.
+TEST(FImpressora, PickerWritesTheChosenQueueAndKeepsTheCopiesUnlessZero) {
   FilasInstaladas filas({"Caixa", "\\\\CAIXA\\ELGIN I9", "Cozinha"});
   BancadaDaJanela b(app::OpcoesDoControlador{"https://127.0.0.1:9/api/", std::nullopt, 3600.0},
                     &filas, nullptr);
@@ -419,10 +420,10 @@ TEST(FImpressora, PickerWritesTheChosenQueueAndSetsOneCopy) {
   b.Sincronizar();
   EXPECT_EQ(aba->DialogoDeImpressora(), nullptr);
   EXPECT_EQ(impressora->text(), QStringLiteral("RAW:ELGIN I9"));
-  EXPECT_EQ(via->value(), 1);
+  EXPECT_EQ(via->value(), 3);
 
-  // Closed without a choice: the field keeps its printer, and one copy.
-  via->setValue(3);
+  // Closed without a choice: the field keeps its printer; zero copies become one.
+  via->setValue(0);
   aba->SpeedButton1Click();
   b.Sincronizar();
   ASSERT_NE(aba->DialogoDeImpressora(), nullptr);

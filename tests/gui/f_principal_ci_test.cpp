@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 #include <QToolButton>
+#include <memory>
 
 #include "bancada_da_janela.h"
 
@@ -185,6 +189,26 @@ TEST(JanelaPrincipal, SairAnsweredYesEndsTheEventLoop) {
   EXPECT_EQ(QCoreApplication::exec(), 0);
   EXPECT_EQ(b.perguntas.size(), 1u);
   EXPECT_EQ(b.Log("imgSairClick").back(), "Fechou o Sistema");
+}
+
+// Qt's own texts in Portuguese, as the program loads them: the questions' buttons and a
+// field's right-click menu.
+TEST(JanelaPrincipal, QtsOwnButtonsAndMenusSpeakPortuguese) {
+  QMessageBox pergunta(QMessageBox::Question, QStringLiteral("Aviso do Sistema"),
+                       QStringLiteral("Deseja sair?"), QMessageBox::Yes | QMessageBox::No);
+  EXPECT_EQ(pergunta.button(QMessageBox::Yes)->text().remove(u'&'), QStringLiteral("Sim"));
+  EXPECT_EQ(pergunta.button(QMessageBox::No)->text().remove(u'&'), QStringLiteral("Não"));
+
+  QLineEdit campo;
+  const std::unique_ptr<QMenu> menu(campo.createStandardContextMenu());
+  QStringList textos;
+  for (const QAction* acao : menu->actions()) {
+    if (!acao->isSeparator()) textos << acao->text().remove(u'&').section(u'\t', 0, 0);
+  }
+  for (const char* ingles : {"Undo", "Cut", "Copy", "Paste", "Select All"}) {
+    EXPECT_FALSE(textos.contains(QString::fromUtf8(ingles))) << textos.join(u',').toStdString();
+  }
+  EXPECT_TRUE(textos.contains(QStringLiteral("Copiar"))) << textos.join(u',').toStdString();
 }
 
 }  // namespace

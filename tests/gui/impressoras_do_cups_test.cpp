@@ -67,7 +67,8 @@ TEST(FImpressoraNoCups, ListsThePrivateSchedulersQueuesAndChoosesOne) {
   b.Sincronizar();
   EXPECT_EQ(aba->DialogoDeImpressora(), nullptr);
   EXPECT_EQ(Achar<QLineEdit>(aba, "edtImpressora")->text(), QStringLiteral("RAW:Cozinha"));
-  EXPECT_EQ(via->value(), 1);
+  // The copies the operator set stay.
+  EXPECT_EQ(via->value(), 3);
 }
 
 }  // namespace
