@@ -89,6 +89,38 @@ TEST_F(ControllerTest, ConfiguredStoreStartsPollingDuringCreation) {
   EXPECT_EQ(rapido->Interruptor().Intervalo(), 2000ms);
 }
 
+// The window hidden while a view that pauses polling is shown: printing never stays paused out
+// of sight. The pending comandas come back and polling is on; a hidden window over a polling
+// view, or before the first configuration, changes nothing.
+TEST_F(ControllerTest, HidingTheWindowResumesPollingAPausingViewLeftOff) {
+  {
+    // Before the first configuration the settings view stays and polling stays off.
+    auto primeiro = Iniciado();
+    primeiro->JanelaEscondida();
+    EXPECT_FALSE(primeiro->Interruptor().Ligado());
+    EXPECT_TRUE(log.Mensagens("ApplicationEvents1Minimize").empty());
+    primeiro->Configuracoes().Salvar(Valida(45));
+  }
+  auto c = Novo(sim->UrlBase());
+  c->Consulta().AbrirSistema();
+  for (const app::Vista pausa :
+       {app::Vista::ComandasImpressas, app::Vista::PedidosImpressos, app::Vista::Configuracao}) {
+    c->MostrarVista(pausa);
+    ASSERT_FALSE(c->Interruptor().Ligado());
+    log.linhas.clear();
+    c->JanelaEscondida();
+    EXPECT_TRUE(c->Interruptor().Ligado());
+    EXPECT_EQ(c->Estado().vistaMostrada, app::Vista::ComandasPendentes);
+    EXPECT_EQ(log.Mensagens("ApplicationEvents1Minimize").size(), 1u);
+    EXPECT_TRUE(console.status.back().starts_with("Aguardando próxima consulta ("))
+        << console.status.back();
+  }
+  // Already polling: nothing to resume, nothing logged.
+  log.linhas.clear();
+  c->JanelaEscondida();
+  EXPECT_TRUE(log.Mensagens("ApplicationEvents1Minimize").empty());
+}
+
 TEST_F(ControllerTest, StoreWithoutSettingsRowTakesTheFirstConfigurationPath) {
   Iniciado();
   console.configuracoesMostradas = 0;

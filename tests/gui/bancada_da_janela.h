@@ -36,6 +36,12 @@ class BancadaDaJanela {
       : BancadaDaJanela(std::make_unique<AmbienteDeTeste>(), nullptr,
                         app::OpcoesDoControlador{"https://127.0.0.1:9/api/", std::nullopt, 3600.0},
                         encerrarDeVerdade) {}
+  // As on a desktop with a notification area: the window hides into it.
+  struct ComAreaDeNotificacao {};
+  explicit BancadaDaJanela(ComAreaDeNotificacao)
+      : BancadaDaJanela(std::make_unique<AmbienteDeTeste>(), nullptr,
+                        app::OpcoesDoControlador{"https://127.0.0.1:9/api/", std::nullopt, 3600.0},
+                        false, nullptr, nullptr, true) {}
   // On an environment of the test's (the road's simulator and printers), with its options.
   BancadaDaJanela(AmbienteDeTeste& deFora, app::OpcoesDoControlador opcoes,
                   platform::Spooler* spooler = nullptr, api::TransporteHttp* transporte = nullptr)
@@ -50,13 +56,14 @@ class BancadaDaJanela {
  private:
   BancadaDaJanela(std::unique_ptr<AmbienteDeTeste> proprio, AmbienteDeTeste* deFora,
                   app::OpcoesDoControlador opcoes, bool encerrarDeVerdade,
-                  platform::Spooler* spooler = nullptr, api::TransporteHttp* transporte = nullptr)
+                  platform::Spooler* spooler = nullptr, api::TransporteHttp* transporte = nullptr,
+                  std::optional<bool> areaDeNotificacao = std::nullopt)
       : proprio_(std::move(proprio)), ambiente(deFora != nullptr ? *deFora : *proprio_) {
-    Abrir(std::move(opcoes), encerrarDeVerdade, spooler, transporte);
+    Abrir(std::move(opcoes), encerrarDeVerdade, spooler, transporte, areaDeNotificacao);
   }
 
   void Abrir(app::OpcoesDoControlador opcoes, bool encerrarDeVerdade, platform::Spooler* spooler,
-             api::TransporteHttp* transporte) {
+             api::TransporteHttp* transporte, std::optional<bool> areaDeNotificacao) {
     const app::DependenciasDoControlador d = ambiente.Dependencias();
     motor = std::make_unique<app::Motor>(
         app::DependenciasDoControlador{
@@ -78,6 +85,7 @@ class BancadaDaJanela {
     dialogos.configuracao.avisar = [this](QWidget*, const QString& titulo, const QString& texto) {
       avisos.push_back({titulo, texto});
     };
+    dialogos.areaDeNotificacao = areaDeNotificacao;
     janela = std::make_unique<gui::TFPrincipalCI>(*motor, console, std::move(dialogos));
     janela->show();
     motor->Iniciar();

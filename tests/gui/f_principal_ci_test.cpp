@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "bancada_da_janela.h"
+#include "gui/icone_de_notificacao.h"
+#include "gui/janela_de_alerta.h"
 
 namespace kelmora::testing {
 namespace {
@@ -209,6 +211,75 @@ TEST(JanelaPrincipal, QtsOwnButtonsAndMenusSpeakPortuguese) {
     EXPECT_FALSE(textos.contains(QString::fromUtf8(ingles))) << textos.join(u',').toStdString();
   }
   EXPECT_TRUE(textos.contains(QStringLiteral("Copiar"))) << textos.join(u',').toStdString();
+}
+
+// The first configuration's greeting: modal to the window, and the delayed hide waits for it
+// (the window stays in view while it is open, and hides 3 s after it closed).
+TEST(JanelaPrincipal, TheGreetingIsModalAndTheHideWaitsForIt) {
+  BancadaDaJanela b(BancadaDaJanela::ComAreaDeNotificacao{});
+  ASSERT_TRUE(b.janela->TemIcone());
+  b.motor->Executar([](app::Controlador& c) {
+    c.Estado().Console().MostrarMensagem("Aviso do Sistema",
+                                         "Cantina da Nona configurada com sucesso.");
+  });
+  b.Sincronizar();
+  const QList<QMessageBox*> caixas = b.janela->MensagensAbertas();
+  ASSERT_EQ(caixas.size(), 1);
+  EXPECT_EQ(caixas[0]->text(), QStringLiteral("Cantina da Nona configurada com sucesso."));
+  EXPECT_EQ(caixas[0]->windowModality(), Qt::WindowModal);
+  EXPECT_EQ(caixas[0]->parentWidget(), b.janela.get());
+
+  // The 3 s are up while the box is open: the window stays.
+  b.janela->TimerMinimizaTimer();
+  b.Sincronizar();
+  EXPECT_TRUE(b.janela->isVisible());
+
+  caixas[0]->accept();
+  b.Sincronizar();
+  EXPECT_TRUE(b.janela->MensagensAbertas().isEmpty());
+  EXPECT_TRUE(b.janela->TimerMinimiza().isActive());
+  EXPECT_GT(b.janela->TimerMinimiza().remainingTime(), 2000);
+}
+
+// The notification-area icon and the status line at a glance: printing, paused by a view, with
+// open alerts (counted in the status line too), and the last ticket in the tooltip.
+TEST(JanelaPrincipal, TrayIconAndStatusTellPausedAlertsAndTheLastTicket) {
+  using Situacao = gui::IconeDeNotificacao::Situacao;
+  BancadaDaJanela b(BancadaDaJanela::ComAreaDeNotificacao{});
+  const gui::IconeDeNotificacao& icone = b.janela->Icone();
+  EXPECT_TRUE(icone.Dica().contains(QStringLiteral("Nenhum ticket impresso desde a abertura")))
+      << icone.Dica().toStdString();
+
+  b.janela->Botao(QStringLiteral("imgComanda"))->click();
+  b.Sincronizar();
+  EXPECT_EQ(icone.Atual(), Situacao::Imprimindo);
+  b.janela->Botao(QStringLiteral("imgImprimir"))->click();
+  b.Sincronizar();
+  EXPECT_EQ(icone.Atual(), Situacao::EmPausa);
+  b.janela->Botao(QStringLiteral("imgComanda"))->click();
+  b.Sincronizar();
+
+  b.motor->Executar([](app::Controlador& c) {
+    c.Estado().Console().TicketImpresso(platform::LocalDateTime{2026, 12, 18, 12, 34, 56, 0},
+                                        "TCP:10.0.0.5:9100");
+    c.Estado().Console().MostrarAlerta(
+        {"cozinha", "Alerta Impressão KelmoraPDV", "Cozinha: impressora desligada"});
+    c.Estado().Console().MostrarAlerta(
+        {"bar", "Alerta Impressão KelmoraPDV", "Bar: impressora desligada"});
+  });
+  b.Sincronizar();
+  EXPECT_EQ(icone.Atual(), Situacao::ComAlertas);
+  EXPECT_TRUE(icone.Dica().contains(QStringLiteral("Último ticket: 12:34, TCP:10.0.0.5:9100")))
+      << icone.Dica().toStdString();
+  EXPECT_TRUE(b.janela->Status().startsWith(QStringLiteral("Impressão com alertas abertos: 2")))
+      << b.janela->Status().toStdString();
+
+  // Answered, the alerts leave the status line.
+  for (gui::JanelaDeAlerta* alerta : b.janela->Alertas().Abertos())
+    alerta->BotaoIgnorar()->click();
+  b.Sincronizar();
+  EXPECT_EQ(icone.Atual(), Situacao::Imprimindo);
+  EXPECT_FALSE(b.janela->Status().startsWith(QStringLiteral("Impressão com alertas")));
 }
 
 }  // namespace
