@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+
+#include <QPushButton>
 #include <fstream>
 
 #include "bancada_da_janela.h"
+#include "gui/manter_na_tela.h"
 #include "gui/vistas_de_comandas.h"
 #include "gui/visualizacao_do_ticket.h"
 #include "printing/captura_de_portas.h"
@@ -53,10 +56,10 @@ TEST(VisualizacaoDoTicket, ShowsOnePicturePerTicketUnderItsCaption) {
 
   const QStringList mostradas = dialogo.Legendas();
   ASSERT_EQ(mostradas.size(), 2);
-  EXPECT_TRUE(mostradas[0].startsWith("Comanda 7: <b>Coca-Cola</b> — TCP:10.0.0.9:9100"))
-      << mostradas[0].toStdString();
-  EXPECT_TRUE(mostradas[1].startsWith("Comanda 7: Pizza — TCP:10.0.0.8:9100"))
-      << mostradas[1].toStdString();
+  // The models as the settings name them, not the driver's names.
+  EXPECT_EQ(mostradas[0],
+            QStringLiteral("Comanda 7: <b>Coca-Cola</b> — TCP:10.0.0.9:9100 (Epson)"));
+  EXPECT_EQ(mostradas[1], QStringLiteral("Comanda 7: Pizza — TCP:10.0.0.8:9100 (Bematech)"));
   const QList<QImage> imagens = dialogo.Imagens();
   ASSERT_EQ(imagens.size(), 2);
   for (const QImage& imagem : imagens) {
@@ -67,6 +70,29 @@ TEST(VisualizacaoDoTicket, ShowsOnePicturePerTicketUnderItsCaption) {
   }
   EXPECT_EQ(dialogo.Mensagem(), "2 tickets, como sairiam nas impressoras:");
   EXPECT_EQ(dialogo.findChildren<QLabel*>("imgTicket").size(), 2);
+}
+
+// On the small screens of a shop's counter the preview shrinks to the available area with its
+// frame, the pictures scroll, and "Fechar" stays in view.
+TEST(VisualizacaoDoTicket, FitsASmallScreenWithFecharInView) {
+  for (const QRect area : {QRect(0, 0, 1366, 728), QRect(0, 30, 1024, 738)}) {
+    gui::VisualizacaoDoTicket dialogo(false);
+    gui::CaberNaArea(dialogo, area);
+    EXPECT_TRUE(area.contains(dialogo.geometry().marginsAdded(gui::MolduraDaJanela(dialogo))))
+        << dialogo.geometry().height();
+    dialogo.show();
+    // Shown, it fits the screen it is on.
+    const QRect tela = gui::AreaDaTela(dialogo);
+    EXPECT_TRUE(tela.contains(dialogo.geometry().marginsAdded(gui::MolduraDaJanela(dialogo))));
+    QPushButton* fechar = nullptr;
+    for (QPushButton* botao : dialogo.findChildren<QPushButton*>()) {
+      if (botao->text() == QStringLiteral("Fechar")) fechar = botao;
+    }
+    ASSERT_NE(fechar, nullptr);
+    EXPECT_TRUE(fechar->isVisible());
+    EXPECT_TRUE(
+        dialogo.rect().contains(QRect(fechar->mapTo(&dialogo, QPoint(0, 0)), fechar->size())));
+  }
 }
 
 // From the window, over the engine: with no history row there is nothing to show, and the
