@@ -7,6 +7,7 @@
 
 #include "bancada_da_janela.h"
 #include "gui/f_mensagem_erro.h"
+#include "gui/manter_na_tela.h"
 
 namespace kelmora::testing {
 namespace {
@@ -108,12 +109,14 @@ TEST(Alertas, CienteOnTheSecondClosesAllOpensTheDialogAndStopsPollingUntilConfir
 }
 
 // "Ignorar" on one of three, for each of them: only that one closes, one log line with its
-// text, no dialog, and polling never stops.
+// text, no dialog, and polling never stops; the next pop-up takes the place it left, inside the
+// screen's available area and over none of the others.
 TEST(Alertas, IgnorarClosesOnlyThatOneAndPollingGoesOn) {
   for (int ignorado = 0; ignorado < 3; ++ignorado) {
     SCOPED_TRACE(ignorado);
     BancadaDaJanela b;
     TresAlertas(b);
+    const QPoint lugarLivre = b.janela->Alertas().Abertos()[ignorado]->pos();
     b.janela->Alertas().Abertos()[ignorado]->BotaoIgnorar()->click();
     b.Sincronizar();
 
@@ -131,6 +134,22 @@ TEST(Alertas, IgnorarClosesOnlyThatOneAndPollingGoesOn) {
               std::vector<std::string>{std::string("Ignorou o erro ") + kTextos[ignorado]});
     EXPECT_TRUE(b.janela->findChildren<gui::TFMensagemErro*>().isEmpty());
     EXPECT_TRUE(b.Consultando());
+
+    // The place it left is taken by the next one: the stack keeps no gap and nothing overlaps.
+    b.motor->Executar([](app::Controlador& c) {
+      c.Estado().Console().MostrarAlerta({"nova", "Alerta Impressão KelmoraPDV", "Bar: sem papel"});
+    });
+    b.Sincronizar();
+    const QList<gui::JanelaDeAlerta*> abertos = b.janela->Alertas().Abertos();
+    ASSERT_EQ(abertos.size(), 3);
+    EXPECT_EQ(abertos.back()->pos(), lugarLivre);
+    const QRect area = gui::AreaDaTela(*abertos[0]);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_TRUE(area.contains(abertos[i]->frameGeometry())) << i;
+      for (int j = 0; j < i; ++j) {
+        EXPECT_FALSE(abertos[i]->geometry().intersects(abertos[j]->geometry())) << i << " " << j;
+      }
+    }
   }
 }
 

@@ -44,8 +44,10 @@ class BancadaDaJanela {
                         false, nullptr, nullptr, true) {}
   // On an environment of the test's (the road's simulator and printers), with its options.
   BancadaDaJanela(AmbienteDeTeste& deFora, app::OpcoesDoControlador opcoes,
-                  platform::Spooler* spooler = nullptr, api::TransporteHttp* transporte = nullptr)
-      : BancadaDaJanela(nullptr, &deFora, std::move(opcoes), false, spooler, transporte) {}
+                  platform::Spooler* spooler = nullptr, api::TransporteHttp* transporte = nullptr,
+                  std::optional<bool> areaDeNotificacao = std::nullopt)
+      : BancadaDaJanela(nullptr, &deFora, std::move(opcoes), false, spooler, transporte,
+                        areaDeNotificacao) {}
   // On a fresh data root, with these options and the test's spooler and HTTP transport (either
   // may be null).
   BancadaDaJanela(app::OpcoesDoControlador opcoes, platform::Spooler* spooler,

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "app/operator_fixture.h"
 #include "bancada_da_janela.h"
 
@@ -69,6 +72,43 @@ TEST(JanelaNaEstrada, AFailingPrinterRaisesPopUpsThatStayUntilAnsweredAndPrintin
   for (gui::JanelaDeAlerta* alerta : AlertasCom(b, kTitulo)) {
     EXPECT_TRUE(alerta->Texto().contains(kSemModelo)) << alerta->Texto().toStdString();
   }
+}
+
+// Printing never stays paused out of sight: the window hidden into the notification area while
+// a printed history paused polling goes back to the pending comandas, and the service sees the
+// next listing within the interval.
+TEST(JanelaNaEstrada, HidingTheWindowOverAPausedHistoryResumesPolling) {
+  Estrada e(CenarioDaLoja);
+  BancadaDaJanela b(e, app::OpcoesDoControlador{e->UrlBase(), e.sim.ArquivoCA(), 0.5}, nullptr,
+                    nullptr, true);
+  ASSERT_TRUE(b.motor
+                  ->Executar([&e](app::Controlador& c) {
+                    return c.Configuracoes().Salvar(e.Configuracao()).salvo;
+                  })
+                  .get());
+  const auto listagens = [&e] {
+    int n = 0;
+    for (const auto& r : e->Requisicoes())
+      n += r.caminho.starts_with("comanda/listar") ? 1 : 0;
+    return n;
+  };
+  b.janela->Botao(QStringLiteral("imgImprimir"))->click();
+  b.Sincronizar();
+  ASSERT_FALSE(b.Consultando());
+  const int antes = listagens();
+
+  b.janela->ApplicationEvents1Minimize();
+  b.Sincronizar();
+  EXPECT_FALSE(b.janela->isVisible());
+  EXPECT_TRUE(b.Consultando());
+  EXPECT_EQ(b.janela->Titulo(), QStringLiteral("Comandas Pendentes"));
+  // A cycle comes one interval (0.5 s) later; the deadline only bounds a broken run.
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (listagens() == antes && std::chrono::steady_clock::now() < limite) {
+    b.Sincronizar();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_GT(listagens(), antes);
 }
 
 }  // namespace

@@ -82,9 +82,10 @@ def janelas_visiveis(nome):
     return xdotool("search", "--onlyvisible", "--name", "^" + nome)
 
 
-def capturar(janela, arquivo):
-    r = subprocess.run([captura, janela, os.path.join(capturas, arquivo)], capture_output=True,
-                       text=True, timeout=30)
+def capturar(janela, arquivo, *parte):
+    """The window's picture; with X, Y, width and height only that part of it."""
+    r = subprocess.run([captura, janela, os.path.join(capturas, arquivo),
+                        *(str(n) for n in parte)], capture_output=True, text=True, timeout=30)
     if r.returncode != 0:
         falha("captura de %s: %s" % (arquivo, r.stderr))
 
@@ -150,7 +151,8 @@ def principal():
         print("aviso: sem openbox, a área útil da tela não desconta o painel", file=sys.stderr)
 
     iniciar(["trayer", "--edge", "bottom", "--align", "right", "--widthtype", "request",
-             "--height", "24", "--SetDockType", "true", "--SetPartialStrut", "true"], subprocess.DEVNULL, env=ambiente)
+             "--height", "24", "--SetDockType", "true", "--SetPartialStrut", "true"],
+            subprocess.DEVNULL, env=ambiente)
     aguardar("a área de notificação (trayer)", lambda: xdotool("search", "--class", "trayer"),
              20)
 
@@ -220,6 +222,9 @@ def principal():
         if x < 0 or y < 0 or x + w > 1280 or y + h > 800 - 24:
             falha("o alerta fora da área útil da tela: %dx%d em %d,%d" % (w, h, x, y))
     capturar(alertas[0], "alerta.png")
+    # The notification area's icon (the panel's strip at the bottom right) says the same: red,
+    # with "!", while an alert is open.
+    capturar("0", "icone-com-alertas.png", 1280 - 160, 800 - 24, 160, 24)
     time.sleep(5)
     if alertas[0] not in janelas_visiveis(ALERTA):
         falha("o alerta fechou sem resposta")
