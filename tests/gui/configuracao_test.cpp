@@ -264,6 +264,52 @@ TEST(AbaConfiguracao, ConfirmarWritesTheRowSwitchesPollingOnAndTheNextRunLoadsIt
   EXPECT_TRUE(Achar<QCheckBox>(aba, "cbAceitarPedido")->isChecked());
 }
 
+// The first configuration as the operator lives it, on a desktop with a notification area: the
+// greeting is modal to the window and keeps it in view; closed, the window hides 3 s later;
+// "Exibir" brings it back with nothing modal over it, the side bar answers, and a second save
+// greets no more.
+TEST(AbaConfiguracao, FirstConfigurationGreetsOnceHidesAfterTheGreetingAndComesBack) {
+  ServicoEmMemoria servico;
+  ConhecerALoja(servico);
+  AmbienteDeTeste ambiente;
+  const app::OpcoesDoControlador opcoes{ServicoEmMemoria::kEndereco, std::nullopt, std::nullopt};
+  BancadaDaJanela b(ambiente, opcoes, nullptr, &servico, true);
+  gui::AbaConfiguracao* aba = b.janela->Configuracao();
+  auto* confirmar = Achar<QPushButton>(aba, "btnConfirmarConfiguracao");
+  Preencher(*aba);
+  QTest::mouseClick(confirmar, Qt::LeftButton);
+  b.Sincronizar();
+  QList<QMessageBox*> caixas = b.janela->MensagensAbertas();
+  ASSERT_EQ(caixas.size(), 1);
+  EXPECT_EQ(caixas[0]->text(), QStringLiteral("Cantina da Nona configurada com sucesso."));
+  EXPECT_EQ(caixas[0]->windowModality(), Qt::WindowModal);
+
+  // The 3 s run out while the greeting is open: the window stays.
+  b.janela->TimerMinimizaTimer();
+  b.Sincronizar();
+  EXPECT_TRUE(b.janela->isVisible());
+  caixas[0]->accept();
+  b.Sincronizar();
+  EXPECT_TRUE(b.janela->TimerMinimiza().isActive());
+  b.janela->TimerMinimizaTimer();
+  b.Sincronizar();
+  EXPECT_FALSE(b.janela->isVisible());
+
+  b.janela->Exibit1Click();
+  b.Sincronizar();
+  EXPECT_TRUE(b.janela->isVisible());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  QTest::mouseClick(b.janela->Botao(QStringLiteral("imgComanda")), Qt::LeftButton);
+  b.Sincronizar();
+  EXPECT_EQ(b.janela->Titulo(), QStringLiteral("Comandas Pendentes"));
+
+  b.janela->Botao(QStringLiteral("imgConfiguracao"))->click();
+  b.Sincronizar();
+  QTest::mouseClick(confirmar, Qt::LeftButton);
+  b.Sincronizar();
+  EXPECT_TRUE(b.janela->MensagensAbertas().isEmpty());
+}
+
 // A stored model outside the four names (an edited file) selects none, and saving stores the
 // empty text.
 TEST(AbaConfiguracao, AModelNamedInAnotherCaseSelectsNoneAndSavesEmpty) {
