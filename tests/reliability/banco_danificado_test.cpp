@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <chrono>
 #include <thread>
 
 #include "app/engine/recuperar_banco.h"
@@ -436,6 +437,13 @@ TEST(BancoDanificadoComControladorRodando, ConfigurarLeavesTheRestoreToTheContro
   loja.sim->Estado().AdicionarComandas(Comanda(2, 21, loja.cozinha.PortaTcp()));
   ASSERT_EQ(loja.cozinha.Comando("aguardar trabalhos 2 30000").rfind("ok", 0), 0u);
   Loja::AguardarConexoesFechadas(loja.cozinha);
+  // The report follows the print within the tick; a stop before it would leave it to the next
+  // start, by design. The deadline only bounds a broken run.
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!loja.Codigos("itensComandaConfirmados").contains(21) &&
+         std::chrono::steady_clock::now() < limite) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
   EXPECT_EQ(controlador.Encerrar(), 0);
   EXPECT_EQ(Guardados(raiz).size(), 1u);
   EXPECT_EQ(NoPapel(loja.cozinha, 11), 1);
