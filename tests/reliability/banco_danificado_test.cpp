@@ -2,8 +2,8 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "app/engine/recuperar_banco.h"
