@@ -129,6 +129,19 @@ void DesenhoDaMarca::paint(QPainter* pintor, const QStyleOptionViewItem& opcao,
   }
 }
 
+QTableView* NovaGrade(const char* nome, ModeloDaGrade& modelo, QWidget* pai) {
+  auto* grade = new QTableView(pai);
+  grade->setObjectName(QString::fromUtf8(nome));
+  grade->setModel(&modelo);
+  grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grade->setSelectionMode(QAbstractItemView::SingleSelection);
+  grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grade->setWordWrap(false);
+  grade->verticalHeader()->setDefaultSectionSize(20);
+  grade->horizontalHeader()->setStretchLastSection(true);
+  return grade;
+}
+
 void AjustarColunas(QTableView& grade, int maximo) {
   grade.horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   grade.resizeColumnsToContents();

@@ -58,6 +58,10 @@ class DesenhoDaMarca final : public QStyledItemDelegate {
              const QModelIndex& indice) const override;
 };
 
+// A read-only grid named `nome` over `modelo`: whole rows selected one at a time, no cell
+// editing, 20-pixel rows, the last column stretched.
+QTableView* NovaGrade(const char* nome, ModeloDaGrade& modelo, QWidget* pai);
+
 // Fits each column of `grade` to its caption and cells, but no wider than `maximo` pixels: a
 // long note or address is cut (its whole text in the cell's tooltip) instead of pushing the
 // other columns out of sight. The operator can still widen a column by its header.

@@ -31,19 +31,6 @@ const DescricaoDoHistorico kHistoricoDePedidos{
 
 namespace {
 
-QTableView* NovaGrade(const char* nome, ModeloDaGrade& modelo, QWidget* pai) {
-  auto* grade = new QTableView(pai);
-  grade->setObjectName(QString::fromUtf8(nome));
-  grade->setModel(&modelo);
-  grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grade->setSelectionMode(QAbstractItemView::SingleSelection);
-  grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grade->setWordWrap(false);
-  grade->verticalHeader()->setDefaultSectionSize(20);
-  grade->horizontalHeader()->setStretchLastSection(true);
-  return grade;
-}
-
 const QString kCarregando = QStringLiteral("Carregando o histórico...");
 
 QString Falha(const QString& oQue, const char* titulo, const char* erro) {

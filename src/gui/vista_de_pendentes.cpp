@@ -1,7 +1,6 @@
 #include "gui/vista_de_pendentes.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QMessageBox>
 #include <QVBoxLayout>
 #include <exception>
@@ -51,15 +50,7 @@ QString TextoDaQuantidade(std::size_t n) {
 VistaDePendentes::VistaDePendentes(app::Motor& motor, const dispatch::TipoDeTicket& tipo,
                                    const char* titulo, QWidget* pai)
     : QWidget(pai), motor_(motor), tipo_(tipo), titulo_(titulo), perguntar_(PerguntarNaTela) {
-  grdPendentes_ = new QTableView(this);
-  grdPendentes_->setObjectName(QStringLiteral("grdPendentes"));
-  grdPendentes_->setModel(&modelo_);
-  grdPendentes_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grdPendentes_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grdPendentes_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grdPendentes_->setWordWrap(false);
-  grdPendentes_->verticalHeader()->setDefaultSectionSize(20);
-  grdPendentes_->horizontalHeader()->setStretchLastSection(true);
+  grdPendentes_ = NovaGrade("grdPendentes", modelo_, this);
   btnIgnorar_ = new QPushButton(QStringLiteral("Ignorar Pendentes"), this);
   btnIgnorar_->setObjectName(QStringLiteral("btnIgnorarPendentes"));
   lblQuantidade_ = new QLabel(this);
@@ -106,7 +97,7 @@ void VistaDePendentes::Atualizar() {
         }
         lblQuantidade_->setText(TextoDaQuantidade(lista.grade->linhas.size()));
         modelo_.Definir(*lista.grade);
-        grdPendentes_->resizeColumnsToContents();
+        AjustarColunas(*grdPendentes_);
       });
 }
 
